@@ -1,0 +1,73 @@
+#include "app/CommandLine.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+struct Options
+{
+    QCommandLineOption dataDir{QStringLiteral("data-dir"),
+                               QStringLiteral("数据文件夹（默认：EH_DATA_DIR，否则用户的应用数据文件夹）。"),
+                               QStringLiteral("folder")};
+    QCommandLineOption database{QStringLiteral("database"),
+                                QStringLiteral("数据库：sqlite:/path/file.db 或 postgresql://user@host:port/db。"),
+                                QStringLiteral("address")};
+    QCommandLineOption initDb{QStringLiteral("init-db"),
+                              QStringLiteral("创建或升级数据库后退出，不打开窗口。")};
+    QCommandLineOption demo{QStringLiteral("demo"),
+                            QStringLiteral("新建数据库时加入演示病区（已有数据库不受影响）。")};
+    QCommandLineOption adminPassword{QStringLiteral("admin-password"),
+                                     QStringLiteral("新建数据库时 Manager 的初始密码（也可用 EH_ADMIN_PASSWORD）。"),
+                                     QStringLiteral("password")};
+    QCommandLineOption quitWhenReady{QStringLiteral("quit-when-ready"),
+                                     QStringLiteral("登录窗口就绪后立即退出（用于测量启动时间）。")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("显示本帮助。")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("显示版本号。")};
+
+    void addTo(QCommandLineParser& p)
+    {
+        p.setApplicationDescription(QStringLiteral("岚舟电子病历系统 —— 病区医护工作站"));
+        for (QCommandLineOption* o :
+             {&dataDir, &database, &initDb, &demo, &adminPassword, &quitWhenReady, &help, &version})
+            p.addOption(*o);
+    }
+};
+
+} // namespace
+
+std::optional<CommandLine> CommandLine::parse(const QStringList& arguments, QString* error)
+{
+    QCommandLineParser parser;
+    Options o;
+    o.addTo(parser);
+    if (!parser.parse(arguments)) {
+        *error = parser.errorText();
+        return std::nullopt;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        *error = QStringLiteral("无法识别的参数：%1").arg(parser.positionalArguments().join(QLatin1Char(' ')));
+        return std::nullopt;
+    }
+    CommandLine c;
+    if (parser.isSet(o.help))
+        c.action = Action::ShowHelp;
+    else if (parser.isSet(o.version))
+        c.action = Action::ShowVersion;
+    else if (parser.isSet(o.initDb))
+        c.action = Action::InitDatabase;
+    c.options.dataDir = parser.value(o.dataDir);
+    c.options.database = parser.value(o.database);
+    c.options.adminPassword = parser.value(o.adminPassword);
+    c.options.demo = parser.isSet(o.demo);
+    c.options.quitWhenReady = parser.isSet(o.quitWhenReady);
+    return c;
+}
+
+QString CommandLine::helpText()
+{
+    QCommandLineParser parser;
+    Options o;
+    o.addTo(parser);
+    return QStringLiteral("用法：larkwell [选项]\n\n") + parser.helpText().section(QLatin1Char('\n'), 2);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The main window's menus and toolbar, in their order. Entries whose feature is not part of the
+// program yet are created disabled, so nothing pretends to work; a feature enables its entries
+// when it connects them.
+namespace MainMenus {
+
+struct Entry
+{
+    QString menu;    // top-level menu
+    QString submenu; // empty, or the submenu the entry sits in
+    QString text;    // empty: a separator
+    bool hidden = false;
+};
+
+const QList<Entry>& menuEntries();
+
+struct ToolButton
+{
+    QString text;
+    QString icon;    // picture name
+    bool hidden = false;
+};
+
+const QList<ToolButton>& toolButtons();
+
+inline const QString ReturnedNotice = QStringLiteral("您有被退回的病历，请及时处理！");
+
+} // namespace MainMenus

@@ -1,0 +1,338 @@
+#include "app/MainWindow.h"
+
+#include "app/MainMenus.h"
+#include "core/AppPaths.h"
+#include "core/DateTimeText.h"
+#include "core/Messages.h"
+#include "data/Patients.h"
+#include "data/Sql.h"
+#include "data/WorkContextLoader.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int LeftColumnWidth = 221;
+constexpr int TreePagerHeight = 399;
+constexpr int LowerPagerHeight = 220;
+
+// The empty desk behind the editor and the patient cards.
+class DeskBackground : public QWidget
+{
+public:
+    explicit DeskBackground(QWidget* parent = nullptr) : QWidget(parent)
+    {
+        m_tile.load(AppPaths::picture(QStringLiteral("card_background.png")));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        if (m_tile.isNull())
+            p.fillRect(rect(), QColor(0xee, 0xf3, 0xf8));
+        else
+            p.drawTiledPixmap(rect(), m_tile);
+    }
+
+private:
+    QPixmap m_tile;
+};
+
+// The handle of the slide-out template panel at the right edge: its caption reads downwards.
+class SideTab : public QWidget
+{
+public:
+    SideTab(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
+    {
+        setFixedWidth(24);
+        QFont f(QStringLiteral("宋体"));
+        f.setPixelSize(13);
+        setFont(f);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), isEnabled() ? QColor(0xd9, 0xe7, 0xf3) : QColor(0xe4, 0xe8, 0xec));
+        p.setPen(QColor(0xb5, 0xc6, 0xd6));
+        p.drawLine(0, 0, 0, height());
+        p.setPen(isEnabled() ? QColor(0x1d, 0x3b, 0x57) : QColor(0x8a, 0x97, 0xa3));
+        const QString t = m_text.trimmed();
+        const int line = fontMetrics().height();
+        for (int i = 0; i < t.size(); ++i)
+            p.drawText(QRect(0, 12 + i * line, width(), line), Qt::AlignCenter, t.mid(i, 1));
+    }
+
+private:
+    QString m_text;
+};
+
+} // namespace
+
+MainWindow::MainWindow(QSqlDatabase db, const QString& office, const QString& userName,
+                       const PatIdRules& rules, QWidget* parent)
+    : QMainWindow(parent), m_db(std::move(db)), m_rules(rules), m_loginOffice(office),
+      m_loginUser(userName)
+{
+    setWindowTitle(QStringLiteral("岚舟电子病历系统-个人版"));
+    setWindowIcon(QIcon(AppPaths::picture(QStringLiteral("app.png"))));
+    // The close box is off: the program ends only through its exit command.
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+
+    buildMenus();
+    buildToolbar();
+
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->addWidget(buildLeftColumn());
+    m_splitter->addWidget(buildRightColumn());
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({LeftColumnWidth, 1000});
+    connect(m_splitter, &QSplitter::splitterMoved, this, &MainWindow::placeFilterBox);
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_splitter, 1);
+    auto* templates = new SideTab(QStringLiteral("模板列表   "), central);
+    templates->setEnabled(false);
+    row->addWidget(templates);
+    setCentralWidget(central);
+
+    buildStatusBar();
+    m_clock = new QTimer(this);
+    connect(m_clock, &QTimer::timeout, this,
+            [this] { m_panels[4]->setText(clockText(QDateTime::currentDateTime())); });
+    m_clock->start(1000);
+    m_panels[4]->setText(clockText(QDateTime::currentDateTime()));
+
+    WorkContextLoader::install(m_ctx, m_db);
+    m_exit = [] { QCoreApplication::exit(0); };
+}
+
+void MainWindow::buildMenus()
+{
+    QHash<QString, QMenu*> menus;
+    for (const MainMenus::Entry& entry : MainMenus::menuEntries()) {
+        QMenu*& top = menus[entry.menu];
+        if (!top)
+            top = menuBar()->addMenu(entry.menu);
+        QMenu* target = top;
+        if (!entry.submenu.isEmpty()) {
+            QMenu*& sub = menus[entry.menu + QLatin1Char('/') + entry.submenu];
+            if (!sub)
+                sub = top->addMenu(entry.submenu);
+            target = sub;
+        }
+        if (entry.text.isEmpty()) {
+            target->addSeparator();
+            continue;
+        }
+        QAction* a = target->addAction(entry.text);
+        a->setEnabled(false);
+        a->setVisible(!entry.hidden);
+        m_actions.insert(entry.text, a);
+    }
+    QAction* exit = m_actions.value(QStringLiteral("关闭程序"));
+    exit->setEnabled(true);
+    connect(exit, &QAction::triggered, this, &MainWindow::exitProgram);
+}
+
+void MainWindow::buildToolbar()
+{
+    QToolBar* bar = addToolBar(QStringLiteral("工具栏"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->setIconSize(QSize(24, 24));
+    for (const MainMenus::ToolButton& b : MainMenus::toolButtons()) {
+        QAction* a = bar->addAction(QIcon(AppPaths::picture(b.icon)), b.text);
+        a->setVisible(!b.hidden);
+        a->setEnabled(false);
+        m_actions.insert(QStringLiteral("toolbar:") + b.text, a);
+    }
+    QAction* exit = m_actions.value(QStringLiteral("toolbar:关闭程序"));
+    exit->setEnabled(true);
+    connect(exit, &QAction::triggered, this, &MainWindow::exitProgram);
+    // The returned-records notice is a notice, not a command: shown in red, without action.
+    QAction* notice = m_actions.value(QStringLiteral("toolbar:") + MainMenus::ReturnedNotice);
+    notice->setEnabled(true);
+    if (QWidget* w = bar->widgetForAction(notice))
+        w->setStyleSheet(QStringLiteral("color: #c0392b; font-weight: bold;"));
+    notice->setVisible(false);
+}
+
+QWidget* MainWindow::buildLeftColumn()
+{
+    m_leftColumn = new QWidget(this);
+    m_leftColumn->setMinimumWidth(160);
+    auto* column = new QVBoxLayout(m_leftColumn);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(2);
+
+    auto* scopeBar = new QWidget(m_leftColumn);
+    auto* scopeRow = new QHBoxLayout(scopeBar);
+    scopeRow->setContentsMargins(6, 2, 6, 2);
+    m_scopeAttending = new QRadioButton(QStringLiteral("主治"), scopeBar);
+    m_scopeDepartment = new QRadioButton(QStringLiteral("本科"), scopeBar);
+    m_scopeAttending->setChecked(true);
+    auto* group = new QButtonGroup(scopeBar);
+    group->addButton(m_scopeAttending);
+    group->addButton(m_scopeDepartment);
+    scopeRow->addWidget(m_scopeAttending);
+    scopeRow->addWidget(m_scopeDepartment);
+    scopeRow->addStretch();
+    column->addWidget(scopeBar);
+
+    m_treePager = new QTabWidget(m_leftColumn);
+    m_tree = new QTreeWidget(m_treePager);
+    m_tree->setHeaderHidden(true);
+    m_tree->setStyleSheet(QStringLiteral("QTreeView::item { height: 26px; }"));
+    m_treePager->addTab(m_tree, QStringLiteral("病人列表"));
+    m_treePager->setMinimumHeight(200);
+    m_filter = new QComboBox(m_treePager);
+    m_filter->addItems({QStringLiteral("全部"), QStringLiteral("退回")});
+    m_filter->setCurrentIndex(0);
+    m_filter->setFixedWidth(64);
+    m_filter->hide();
+
+    m_lowerPager = new QTabWidget(m_leftColumn);
+    m_patientPanel = new QTextEdit(m_lowerPager);
+    m_patientPanel->setReadOnly(true);
+    QPalette pal = m_patientPanel->palette();
+    pal.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
+    m_patientPanel->setPalette(pal);
+    m_lowerPager->addTab(m_patientPanel, QStringLiteral("病人信息"));
+    m_lowerPager->addTab(new QWidget(m_lowerPager), QStringLiteral("定位"));
+    m_lowerPager->setFixedHeight(LowerPagerHeight);
+
+    column->addWidget(m_treePager, 1);
+    column->addWidget(m_lowerPager);
+    return m_leftColumn;
+}
+
+QWidget* MainWindow::buildRightColumn()
+{
+    m_rightPages = new QTabWidget(this);
+    m_rightPages->addTab(new DeskBackground(m_rightPages), QStringLiteral("当前文书"));
+    m_rightPages->addTab(new QWidget(m_rightPages), QStringLiteral("参考文书"));
+    m_rightPages->addTab(new QWidget(m_rightPages), QStringLiteral("病人信息"));
+    m_rightPages->addTab(new QWidget(m_rightPages), QStringLiteral("体温单"));
+    const int results = m_rightPages->addTab(new QWidget(m_rightPages), QStringLiteral("检验结果"));
+    m_rightPages->setTabVisible(results, false);
+    // Pages whose content is not part of the program yet cannot be chosen.
+    for (int i = 1; i < results; ++i)
+        m_rightPages->setTabEnabled(i, false);
+    m_rightPages->setCurrentIndex(0);
+    return m_rightPages;
+}
+
+void MainWindow::buildStatusBar()
+{
+    const int widths[] = {200, 120, 360, 50, 50};
+    for (int i = 0; i < 5; ++i) {
+        auto* label = new QLabel(statusBar());
+        label->setAlignment(i < 4 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        if (i < 4)
+            label->setFixedWidth(widths[i]);
+        else
+            label->setMinimumWidth(widths[i]);
+        statusBar()->addWidget(label, i == 4 ? 1 : 0);
+        m_panels << label;
+    }
+    m_panels[2]->setText(QStringLiteral("岚舟电子病历系统 · 病区医护工作站"));
+}
+
+QString MainWindow::clockText(const QDateTime& now)
+{
+    static const QString days[] = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),
+                                   QStringLiteral("四"), QStringLiteral("五"), QStringLiteral("六"),
+                                   QStringLiteral("天")};
+    return QStringLiteral("系统时间:") + DateTimeText::format(now) + QStringLiteral(" 星期") +
+           days[now.date().dayOfWeek() - 1];
+}
+
+QAction* MainWindow::action(const QString& name) const { return m_actions.value(name); }
+
+QString MainWindow::statusText(int panel) const { return m_panels.value(panel)->text(); }
+
+void MainWindow::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        firstShow();
+    }
+}
+
+void MainWindow::firstShow()
+{
+    for (QString* d : {&m_ctx.Diagnosis1, &m_ctx.Diagnosis2, &m_ctx.Diagnosis3, &m_ctx.Diagnosis4})
+        d->clear();
+    try {
+        WorkContextLoader::loadOperator(m_ctx, m_db, m_loginOffice, m_loginUser);
+    } catch (const DbError& err) {
+        Messages::error(err.text());
+        return;
+    }
+    m_ctx.MedType = WorkContext::NoTypeSelected;
+    m_rightPages->setCurrentIndex(0);
+    m_panels[0]->setText(m_ctx.OperatorOffice + QStringLiteral(":") + QStringLiteral("操作员:") +
+                         m_ctx.Operator);
+    m_ctx.setPatId(QString());
+    updateReturnedNotice();
+    m_splitter->setSizes({LeftColumnWidth, qMax(400, width() - LeftColumnWidth)});
+    placeFilterBox();
+}
+
+void MainWindow::updateReturnedNotice()
+{
+    m_filter->hide();
+    QAction* notice = m_actions.value(QStringLiteral("toolbar:") + MainMenus::ReturnedNotice);
+    int returned = 0;
+    try {
+        returned = Patients::returnedCount(m_db, m_ctx.Operator, m_ctx.OperatorOffice);
+    } catch (const DbError& err) {
+        Messages::error(err.text());
+        return;
+    }
+    notice->setVisible(returned > 0);
+    m_filter->setVisible(returned > 0);
+}
+
+void MainWindow::placeFilterBox()
+{
+    // The filter sits at the right end of the tree pager's tab row, whatever the column width.
+    const int x = m_treePager->width() - m_filter->width() - 5;
+    m_filter->move(qMax(0, x), 1);
+    m_filter->raise();
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) { e->ignore(); }
+
+void MainWindow::exitProgram()
+{
+    AppPaths::DeleteEditorSettings();
+    if (m_exit)
+        m_exit();
+}

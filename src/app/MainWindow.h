@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/WorkContext.h"
+#include "data/SystemParams.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QSqlDatabase>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QRadioButton;
+class QTabWidget;
+class QTextEdit;
+class QTimer;
+class QTreeWidget;
+class QSplitter;
+
+// The workstation's desk: menus, toolbar, the patient column on the left, the pages on the right
+// and the status bar with the clock. It owns the WorkContext. It is never closed by its close box;
+// the exit command ends the program.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    MainWindow(QSqlDatabase db, const QString& office, const QString& userName,
+               const PatIdRules& rules, QWidget* parent = nullptr);
+
+    WorkContext& context() { return m_ctx; }
+    const PatIdRules& patIdRules() const { return m_rules; }
+
+    // A menu entry by its text ("关闭程序", "在院基本信息查询") or a toolbar button by its text
+    // with the prefix "toolbar:".
+    QAction* action(const QString& name) const;
+    QString statusText(int panel) const;
+    QComboBox* filterBox() const { return m_filter; }
+    QTabWidget* rightPages() const { return m_rightPages; }
+
+    // "系统时间:" + date and time + " 星期" + one character for the weekday.
+    static QString clockText(const QDateTime& now);
+
+    // What the exit command does once the editor settings are gone; ends the event loop by
+    // default. Only this process ends: other instances keep their unsaved work.
+    void setExitHandler(std::function<void()> handler) { m_exit = std::move(handler); }
+    void exitProgram();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    QWidget* buildLeftColumn();
+    QWidget* buildRightColumn();
+    void buildStatusBar();
+    void firstShow();
+    void updateReturnedNotice();
+    void placeFilterBox();
+
+    QSqlDatabase m_db;
+    WorkContext m_ctx;
+    PatIdRules m_rules;
+    QString m_loginOffice;
+    QString m_loginUser;
+    QHash<QString, QAction*> m_actions;
+    QList<QLabel*> m_panels;
+    QTimer* m_clock = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QWidget* m_leftColumn = nullptr;
+    QRadioButton* m_scopeAttending = nullptr;
+    QRadioButton* m_scopeDepartment = nullptr;
+    QTabWidget* m_treePager = nullptr;
+    QTreeWidget* m_tree = nullptr;
+    QComboBox* m_filter = nullptr;
+    QTabWidget* m_lowerPager = nullptr;
+    QTextEdit* m_patientPanel = nullptr;
+    QTabWidget* m_rightPages = nullptr;
+    bool m_shown = false;
+    std::function<void()> m_exit;
+};

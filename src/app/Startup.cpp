@@ -1,0 +1,152 @@
+#include "app/Startup.h"
+
+#include "core/AppPaths.h"
+#include "data/Schema.h"
+#include "data/Sql.h"
+#include "data/Users.h"
+#include "data/seed/DatabaseSetup.h"
+#include "data/seed/DemoWard.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QTextStream>
+
+namespace {
+
+// Copies the shipped default settings into the data folder the first time, so an administrator
+// finds every setting in one place.
+void ensureSettingsFile()
+{
+    const QString path = AppPaths::settingsFile();
+    if (QFileInfo::exists(path))
+        return;
+    QDir().mkpath(AppPaths::dataDir());
+    if (QFile::copy(QStringLiteral(":/config/larkwell-defaults.ini"), path))
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+QString randomPassword()
+{
+    static const char alphabet[] = "abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    QString out;
+    for (int i = 0; i < 12; ++i)
+        out += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet) - 1)]);
+    return out;
+}
+
+struct Opened
+{
+    QSqlDatabase db;
+    ConnectionSettings settings;
+    bool created = false;
+    QString generatedPassword;
+};
+
+// Opens the database and brings its schema up to date. mayCreate: an empty database gets the
+// delivered rows; otherwise an empty database is refused, so that a mistyped address never
+// fills somebody else's database with tables.
+Opened openAndPrepare(const StartOptions& o, bool forceCreate)
+{
+    bool isDefault = false;
+    QString error;
+    auto settings = Startup::resolveConnection(o, &isDefault, &error);
+    if (!settings)
+        throw DbError(error);
+    const bool mayCreate = forceCreate || isDefault;
+    if (isDefault)
+        QDir().mkpath(QFileInfo(settings->file).absolutePath());
+    Opened r;
+    r.settings = *settings;
+    r.db = Database::open(*settings, mayCreate);
+    const int version = Schema::currentVersion(r.db);
+    if (version > Schema::latestVersion())
+        throw DbError(QStringLiteral("数据库版本 %1 比本程序支持的版本 %2 新，请使用新版程序。")
+                          .arg(version)
+                          .arg(Schema::latestVersion()));
+    if (version == 0 && !mayCreate)
+        throw DbError(QStringLiteral("数据库 %1 尚未初始化，请先运行 larkwell --init-db。")
+                          .arg(settings->describe()));
+    QString adminPassword = o.adminPassword;
+    if (adminPassword.isEmpty())
+        adminPassword = qEnvironmentVariable("EH_ADMIN_PASSWORD");
+    if (adminPassword.isEmpty() && o.demo)
+        adminPassword = DemoWard::demoPassword();
+    const bool generate = adminPassword.isEmpty();
+    if (generate)
+        adminPassword = randomPassword();
+    const DatabaseSetup::Result res = DatabaseSetup::prepare(r.db, o.demo, adminPassword);
+    r.created = res.created;
+    if (res.created && generate)
+        r.generatedPassword = adminPassword;
+    return r;
+}
+
+} // namespace
+
+namespace Startup {
+
+std::optional<ConnectionSettings> resolveConnection(const StartOptions& o, bool* isDefault,
+                                                    QString* error)
+{
+    ensureSettingsFile();
+    QSettings ini(AppPaths::settingsFile(), QSettings::IniFormat);
+    QString address = o.database;
+    if (address.isEmpty())
+        address = qEnvironmentVariable("EH_DATABASE");
+    if (address.isEmpty())
+        address = ini.value(QStringLiteral("EHDataAccessDB/Database")).toString().trimmed();
+    *isDefault = address.isEmpty();
+    if (*isDefault)
+        address = QStringLiteral("sqlite:") + AppPaths::defaultDatabaseFile();
+    auto s = ConnectionSettings::parse(address, error);
+    if (s && s->engine == ConnectionSettings::Engine::PostgreSQL) {
+        s->password = qEnvironmentVariable("PGPASSWORD");
+        if (s->password.isEmpty())
+            s->password = ini.value(QStringLiteral("EHDataAccessDB/PWD")).toString();
+    }
+    return s;
+}
+
+StartState run(const StartOptions& o)
+{
+    AppPaths::setDataDir(o.dataDir);
+    AppPaths::DeleteEditorSettings();
+    StartState state;
+    try {
+        Opened opened = openAndPrepare(o, false);
+        state.connected = true;
+        state.settings = opened.settings;
+        state.created = opened.created;
+        state.generatedAdminPassword = opened.generatedPassword;
+        state.rules = PatIdRules::load(opened.db);
+        state.departments = Users::departments(opened.db);
+    } catch (const DbError& e) {
+        state.error = e.text();
+    }
+    return state;
+}
+
+int initDatabase(const StartOptions& o, QTextStream& out, QTextStream& err)
+{
+    AppPaths::setDataDir(o.dataDir);
+    try {
+        Opened opened = openAndPrepare(o, true);
+        out << (opened.created ? QStringLiteral("已创建数据库：") : QStringLiteral("数据库已是最新："))
+            << opened.settings.describe() << Qt::endl;
+        if (!opened.generatedPassword.isEmpty())
+            out << QStringLiteral("系统管理员 Manager（信息科）的初始密码：") << opened.generatedPassword
+                << Qt::endl
+                << QStringLiteral("请登录后立即修改。") << Qt::endl;
+        Database::close();
+        return 0;
+    } catch (const DbError& e) {
+        err << e.text() << Qt::endl;
+        Database::close();
+        return 1;
+    }
+}
+
+} // namespace Startup

@@ -1,0 +1,78 @@
+#include "app/CommandLine.h"
+#include "app/Fonts.h"
+#include "app/LoginWindow.h"
+#include "app/MainWindow.h"
+#include "app/Startup.h"
+#include "core/Messages.h"
+#include "data/Database.h"
+
+#include <QApplication>
+#include <QTextStream>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QString error;
+    const auto command = CommandLine::parse(arguments, &error);
+    if (!command) {
+        err << error << Qt::endl << QStringLiteral("用 --help 查看可用的选项。") << Qt::endl;
+        return 2;
+    }
+    switch (command->action) {
+    case CommandLine::Action::ShowHelp:
+        out << CommandLine::helpText();
+        return 0;
+    case CommandLine::Action::ShowVersion:
+        out << QStringLiteral("larkwell ") << QStringLiteral(LARKWELL_VERSION) << Qt::endl;
+        return 0;
+    case CommandLine::Action::InitDatabase: {
+        QCoreApplication app(argc, argv);
+        return Startup::initDatabase(command->options, out, err);
+    }
+    case CommandLine::Action::RunWindow:
+        break;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("larkwell"));
+    QApplication::setOrganizationName(QStringLiteral("larkwell"));
+    QApplication::setApplicationVersion(QStringLiteral(LARKWELL_VERSION));
+    Fonts::registerSubstitutions();
+
+    const StartState state = Startup::run(command->options);
+    LoginWindow login(Database::shared(), state.departments);
+    std::unique_ptr<MainWindow> main;
+    QObject::connect(&login, &LoginWindow::cancelled, &app, [] { QCoreApplication::exit(0); });
+    QObject::connect(&login, &LoginWindow::loggedIn, &app,
+                     [&](const QString& office, const QString& user) {
+                         main = std::make_unique<MainWindow>(Database::shared(), office, user,
+                                                             state.rules);
+                         login.hide();
+                         Messages::setParentWindow(main.get());
+                         main->showMaximized();
+                     });
+    login.show();
+    Messages::setParentWindow(&login);
+    if (command->options.quitWhenReady) {
+        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+    } else {
+        QTimer::singleShot(0, &login, [&] {
+            if (!state.error.isEmpty())
+                Messages::error(state.error);
+            if (!state.generatedAdminPassword.isEmpty())
+                Messages::info(QStringLiteral("已创建新的数据库。\n系统管理员 Manager（信息科）的初始密码：%1\n"
+                                              "请登录后立即修改。")
+                                   .arg(state.generatedAdminPassword));
+        });
+    }
+    const int code = app.exec();
+    main.reset();
+    Database::close();
+    return code;
+}

@@ -1,0 +1,179 @@
+#include "data/Schema.h"
+
+#include "data/Sql.h"
+#include "data/SqlDialect.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace {
+
+// %ID% stands for the engine's auto-numbered integer primary key. Date-times are text in
+// canonical form on both engines, so comparisons and sorting agree everywhere. "Limit" is a
+// reserved word in both engines and is the one name that must be quoted.
+const char* const kTables[] = {
+    R"(CREATE TABLE EH_User (
+        id %ID%, UserId text, UserName text, PassWord text, MedOffice text, Headship text,
+        Distinction text, DocNurseType text, UseFlag text,
+        UNIQUE (MedOffice, UserName)))",
+    R"(CREATE TABLE EH_System (
+        xh %ID%, Type text, Parameter text, Notes text))",
+    R"(CREATE TABLE EH_MedType (
+        id %ID%, MedId integer, MedType text UNIQUE, Flag text, Traces text, HoldOperator text,
+        "Limit" text, CompletionTime integer, InterfaceCode text, Comment text,
+        SelFlag smallint DEFAULT 0, InitialPage text))",
+    R"(CREATE TABLE EH_MedNote (
+        PatNo %ID%, PatId text, PatName text, MedType text, DocNurse text, Traces text,
+        InDate text, MedNote text, Operator text, RegDate text, MainDoctor text,
+        MainNarrative text, MarkState text, LastDateTime text, SuperiorDoc text,
+        SupSaveDataTime text, LastPrnName text, LastPrnDataTime text, Submit text, RW text,
+        UNIQUE (PatId, MedType)))",
+    R"(CREATE TABLE EH_MedNoteOut (
+        PatNo %ID%, PatId text, PatName text, MedType text, DocNurse text, Traces text,
+        InDate text, MedNote text, Operator text, RegDate text, MainDoctor text,
+        MainNarrative text, MarkState text, LastDateTime text, SuperiorDoc text,
+        SupSaveDataTime text, LastPrnName text, LastPrnDataTime text, Submit text, RW text))",
+    R"(CREATE TABLE EH_PatBasInf (
+        PatNo %ID%, PatId text NOT NULL, PatName text, Sex text, Birthdate text, Age text,
+        AgeUnit text, Folk text, Occupation text, Marriage text, IDNumber text, Birthplace text,
+        BirthplaceCity text, BirthplaceCounties text, Native text, NativeCity text,
+        CurrentAddress text, CurrentCity text, CurrentCounties text, CurrAddressTel text,
+        CurrAddressZipCode text, DetailedAddress text, InHisApproach text,
+        AnmeldungAddress text, AnmelAddCity text, AnmelAddCounties text, AnmelAddZipCode text,
+        WorkAddress text, WorkAddressTel text, WorkAddressZipCode text, Linkman text,
+        LinkmanRelation text, LinkmanTel text, LinkmanAddress text, MedOffice text, BedRoom text,
+        BedNumber text, BedName text, InDate text, MainDoctor text, MainNarrative text,
+        OutpatientDiagnosis text, Diagnosis1 text, Diagnosis2 text, Diagnosis3 text,
+        Diagnosis4 text, PigeonholeTag text, RegDate text, Operator text,
+        UNIQUE (PatId, InDate)))",
+    R"(CREATE TABLE EH_PatBasInfOut (
+        PatNo %ID%, PatId text, PatName text, Sex text, Birthdate text, Age text,
+        AgeUnit text, Folk text, Occupation text, Marriage text, IDNumber text, Birthplace text,
+        BirthplaceCity text, BirthplaceCounties text, Native text, NativeCity text,
+        CurrentAddress text, CurrentCity text, CurrentCounties text, CurrAddressTel text,
+        CurrAddressZipCode text, DetailedAddress text, InHisApproach text,
+        AnmeldungAddress text, AnmelAddCity text, AnmelAddCounties text, AnmelAddZipCode text,
+        WorkAddress text, WorkAddressTel text, WorkAddressZipCode text, Linkman text,
+        LinkmanRelation text, LinkmanTel text, LinkmanAddress text, MedOffice text, BedRoom text,
+        BedNumber text, BedName text, InDate text, MainDoctor text, MainNarrative text,
+        OutpatientDiagnosis text, Diagnosis1 text, Diagnosis2 text, Diagnosis3 text,
+        Diagnosis4 text, PigeonholeTag text, RegDate text, Operator text))",
+    R"(CREATE TABLE EH_PatSwith (
+        PatNo %ID%, PatId text, PatName text, Sex text, Age text, SouMedOffice text,
+        SouMainDoctor text, DesMedOffice text, DesMainDoctor text, SwDate text))",
+    R"(CREATE TABLE EH_AllCity (
+        id %ID%, Areacode text, Province text, City text, County text))",
+    R"(CREATE TABLE EH_Folk (id %ID%, DM text, PYM text, ZDYM text, Folk text))",
+    R"(CREATE TABLE EH_Occupation (id %ID%, DM text, PYM text, ZDYM text, Occupation text))",
+    R"(CREATE TABLE EH_Marriage (id %ID%, DM text, PYM text, ZDYM text, Marriage text))",
+    R"(CREATE TABLE EH_MedOffice (id %ID%, DM text, PYM text, ZDYM text, MedOffice text))",
+    R"(CREATE TABLE EH_Gx (id %ID%, DM text, Gx text))",
+    R"(CREATE TABLE EH_BedRoom (id %ID%, XH text, BedRoom text))",
+    R"(CREATE TABLE EH_PatIdLen (id %ID%, PatIdLen integer))",
+    R"(CREATE TABLE EH_Templet (
+        TempletNo text PRIMARY KEY, TempletName text, TempletType text, Page text,
+        CreateDate text, TempletNote text, Operator text, HoldOperator text, Flag integer,
+        xm text, zyh text, zyks text, zzys text, HsName text, xb text, nl text))",
+    R"(CREATE TABLE EH_SmallTemplet (
+        xh text PRIMARY KEY, tgmc text, xmmc text, xmxxnr text, HoldOperator text,
+        Operator text))",
+    R"(CREATE TABLE EH_WriteHelp (
+        TempletNo text PRIMARY KEY, HelpKey text, Help text UNIQUE, HelpNote text,
+        Operator text, HoldOperator text))",
+    R"(CREATE TABLE EH_ClinicProgram (
+        id %ID%, UnitType text, UnitName text, JiBingMingCheng text, Content text,
+        UNIQUE (UnitType, UnitName, JiBingMingCheng)))",
+    R"(CREATE TABLE EH_Jbbm (id %ID%, ICD text, 拼音码 text, 自定义码 text, 疾病名称 text))",
+    R"(CREATE TABLE EMR_TWD (
+        xh %ID%, PatId text, Clrq text, Htime integer, cllx text, kb double precision,
+        wljw double precision, hx text, mb double precision, xl double precision, event text,
+        eventtime text, InDate text, RegDate text, tag integer, zyts text))",
+    R"(CREATE TABLE EMR_TWDclz (
+        xh %ID%, PatId text, Clrq text, ssts text, xyam text, xypm text, zryl text, db text,
+        nl text, qt text, tz text, ps text, psjg text, PsTwo text, PsjgTwo text, lastqt text,
+        InDate text, RegDate text))",
+    R"(CREATE TABLE EH_Psyp (id %ID%, psyp text))",
+    R"(CREATE TABLE EH_cqyz (
+        id %ID%, Patid text, zyzh text, fyzh text, tzys text, tzsjys text, tzhs text,
+        tzsjhs text))",
+    R"(CREATE TABLE Eh_blth (
+        id %ID%, patid text, Note text, Operator text, RegDate text))",
+    "CREATE INDEX EH_MedNote_PatId ON EH_MedNote (PatId)",
+    "CREATE INDEX EH_PatBasInf_Office ON EH_PatBasInf (MedOffice, MainDoctor)",
+    "CREATE INDEX EH_PatBasInf_PatId ON EH_PatBasInf (PatId)",
+    "CREATE INDEX EH_AllCity_Areacode ON EH_AllCity (Areacode)",
+    "CREATE INDEX EMR_TWD_PatId ON EMR_TWD (PatId, Clrq)",
+    "CREATE INDEX EMR_TWDclz_PatId ON EMR_TWDclz (PatId, Clrq)",
+};
+
+struct Migration
+{
+    int version;
+    std::function<void(const QSqlDatabase&, const SqlDialect&)> apply;
+};
+
+void createTables(const QSqlDatabase& db, const SqlDialect& dialect)
+{
+    for (const char* ddl : kTables) {
+        QString sql = QString::fromUtf8(ddl);
+        sql.replace(QStringLiteral("%ID%"), dialect.identityPrimaryKey());
+        Sql::exec(db, sql);
+    }
+}
+
+const QList<Migration>& migrations()
+{
+    static const QList<Migration> list = {
+        {1, createTables},
+    };
+    return list;
+}
+
+bool hasVersionTable(const QSqlDatabase& db)
+{
+    const QStringList tables = db.tables();
+    for (const QString& t : tables)
+        if (t.compare(QLatin1String("schema_version"), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+namespace Schema {
+
+int latestVersion() { return migrations().last().version; }
+
+int currentVersion(const QSqlDatabase& db)
+{
+    if (!hasVersionTable(db))
+        return 0;
+    return Sql::scalar(db, QStringLiteral("SELECT max(version) FROM schema_version")).toInt();
+}
+
+void upgrade(const QSqlDatabase& db, const std::function<void()>& onCreated)
+{
+    const SqlDialect dialect = SqlDialect::of(db);
+    if (!hasVersionTable(db))
+        Sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version "
+                                     "(version integer PRIMARY KEY, applied text)"));
+    int at = currentVersion(db);
+    if (at > latestVersion())
+        throw DbError(QStringLiteral("数据库版本 %1 比本程序支持的版本 %2 新，请使用新版程序。")
+                          .arg(at)
+                          .arg(latestVersion()));
+    for (const Migration& m : migrations()) {
+        if (m.version <= at)
+            continue;
+        Transaction t(db);
+        m.apply(db, dialect);
+        if (m.version == 1 && onCreated)
+            onCreated();
+        Sql::exec(db, QStringLiteral("INSERT INTO schema_version (version, applied) VALUES (?, ?)"),
+                  {m.version, QDateTime::currentDateTime().toString(Qt::ISODate)});
+        t.commit();
+        at = m.version;
+    }
+}
+
+} // namespace Schema

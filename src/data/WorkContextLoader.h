@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <functional>
+
+class WorkContext;
+
+// Installs the database-backed change handlers on a WorkContext:
+//  - PatId: reloads the patient part from the patient's admission row and empties the document part;
+//  - MainDoctor: looks up the attending doctor's rank among the users of the operator's department.
+// The OpenRequest handler belongs to whoever opens documents. A database error inside a handler is
+// shown in the error box; the fields keep the values they had.
+namespace WorkContextLoader {
+
+struct Hooks
+{
+    // Runs after the patient part was reloaded (patient panel, temperature page).
+    std::function<void()> patientLoaded;
+};
+
+void install(WorkContext& ctx, QSqlDatabase db, Hooks hooks = {});
+
+// Fills the operator part for the user who logged in.
+void loadOperator(WorkContext& ctx, const QSqlDatabase& db, const QString& office,
+                  const QString& userName);
+
+// Writes the patient part from an admission row (empty record: every field empty).
+void fillPatientPart(WorkContext& ctx, const class QSqlRecord& row);
+
+} // namespace WorkContextLoader
