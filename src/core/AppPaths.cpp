@@ -16,7 +16,8 @@ void setDataDir(const QString& dir)
     if (chosen.isEmpty())
         chosen = qEnvironmentVariable("EH_DATA_DIR");
     if (chosen.isEmpty())
-        chosen = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        chosen = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                 QStringLiteral("/larkwell");
     g_dataDir = QDir(chosen).absolutePath();
 }
 
