@@ -1,0 +1,223 @@
+#include "SeedFixture.h"
+
+#include "core/DateTimeText.h"
+#include "data/PasswordHash.h"
+#include "data/seed/DeliveredRows.h"
+#include "data/seed/DemoWard.h"
+#include "data/seed/ResidentId.h"
+
+using namespace SeedFixture;
+
+namespace {
+
+const QString kToday = QStringLiteral("2026-03-01 08:30:00");
+
+void fill(const QSqlDatabase& db)
+{
+    DeliveredRows::insert(db, PasswordHash::hash(QStringLiteral("admin")));
+    DemoWard::insert(db, kToday);
+}
+
+class DemoWardTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        fill(db());
+    }
+
+    QList<QSqlRecord> patients() const
+    {
+        return Sql::rows(db(), QStringLiteral("SELECT * FROM EH_PatBasInf ORDER BY PatId, InDate"));
+    }
+};
+
+bool isCountyRow(const QSqlDatabase& db, const QString& province, const QString& city, const QString& county)
+{
+    return count(db, QStringLiteral("SELECT count(*) FROM EH_AllCity WHERE length(Areacode) = 6 AND "
+                                    "Province = ? AND City = ? AND County = ?"),
+                 {province, city, county}) == 1;
+}
+
+TEST_P(DemoWardTest, EveryAttendingDoctorIsAnActiveDoctorOfThePatientsDepartment)
+{
+    for (const QSqlRecord& p : patients()) {
+        const QString doctor = Sql::text(p, QStringLiteral("MainDoctor"));
+        const QSqlRecord u = Sql::first(
+            db(), QStringLiteral("SELECT DocNurseType, UseFlag, Distinction FROM EH_User "
+                                 "WHERE MedOffice = ? AND UserName = ?"),
+            {Sql::text(p, QStringLiteral("MedOffice")), doctor});
+        SCOPED_TRACE((Sql::text(p, QStringLiteral("PatName")) + QLatin1Char(' ') + doctor).toStdString());
+        ASSERT_FALSE(u.isEmpty());
+        EXPECT_EQ(Sql::text(u, QStringLiteral("DocNurseType")), QStringLiteral("医生"));
+        EXPECT_EQ(Sql::text(u, QStringLiteral("UseFlag")), QStringLiteral("启用"));
+        // The operator was on the ward's staff too.
+        EXPECT_EQ(count(db(), QStringLiteral("SELECT count(*) FROM EH_User WHERE MedOffice = ? AND UserName = ?"),
+                        {Sql::text(p, QStringLiteral("MedOffice")), Sql::text(p, QStringLiteral("Operator"))}),
+                  1);
+    }
+}
+
+TEST_P(DemoWardTest, EachDepartmentHasDoctorsOfEveryLevelAndNurses)
+{
+    const QList<QSqlRecord> departments =
+        Sql::rows(db(), QStringLiteral("SELECT DISTINCT MedOffice FROM EH_User WHERE UserName <> ?"),
+                  {QStringLiteral("Manager")});
+    EXPECT_GE(departments.size(), 4);
+    const QString levels[][2] = {{"9", "主任医师"}, {"9", "副主任医师"}, {"8", "主治医师"},
+                                 {"7", "住院医师"}, {"6", "医师"}};
+    for (const QSqlRecord& d : departments) {
+        const QString office = Sql::text(d, QStringLiteral("MedOffice"));
+        SCOPED_TRACE(office.toStdString());
+        for (const auto& level : levels)
+            EXPECT_GE(count(db(), QStringLiteral("SELECT count(*) FROM EH_User WHERE MedOffice = ? AND "
+                                                 "Distinction = ? AND Headship = ? AND DocNurseType = ?"),
+                            {office, level[0], level[1], QStringLiteral("医生")}),
+                      1)
+                << level[1].toStdString();
+        EXPECT_GE(count(db(), QStringLiteral("SELECT count(*) FROM EH_User WHERE MedOffice = ? AND DocNurseType = ?"),
+                        {office, QStringLiteral("护士")}),
+                  2);
+        // Patients of a department exist for its doctors to write about.
+        EXPECT_GE(count(db(), QStringLiteral("SELECT count(*) FROM EH_PatBasInf WHERE MedOffice = ? AND "
+                                             "PigeonholeTag = ?"),
+                        {office, QStringLiteral("0")}),
+                  5);
+    }
+}
+
+TEST_P(DemoWardTest, EveryDemoUserLogsInWithTheDemoPassword)
+{
+    const QList<QSqlRecord> users =
+        Sql::rows(db(), QStringLiteral("SELECT UserName, PassWord FROM EH_User WHERE UserName <> ?"),
+                  {QStringLiteral("Manager")});
+    QSet<QString> hashes;
+    for (const QSqlRecord& u : users) {
+        const QString stored = Sql::text(u, QStringLiteral("PassWord"));
+        EXPECT_TRUE(PasswordHash::verify(stored, DemoWard::demoPassword()))
+            << Sql::text(u, QStringLiteral("UserName")).toStdString();
+        hashes.insert(stored);
+    }
+    EXPECT_EQ(hashes.size(), users.size()); // salted one by one, never one hash copied to all
+}
+
+TEST_P(DemoWardTest, StatusesAdmissionTimesAndNumbers)
+{
+    QSet<QString> statuses, patIds;
+    bool midnight = false;
+    const QDateTime today = DateTimeText::parse(kToday);
+    const QList<QSqlRecord> all = patients();
+    int inHospital = 0;
+    QString highest;
+    for (const QSqlRecord& p : all) {
+        const QString patId = Sql::text(p, QStringLiteral("PatId"));
+        SCOPED_TRACE(patId.toStdString());
+        const QString status = Sql::text(p, QStringLiteral("PigeonholeTag"));
+        statuses.insert(status);
+        inHospital += status == QLatin1String("0");
+        EXPECT_FALSE(patIds.contains(patId));
+        patIds.insert(patId);
+        highest = qMax(highest, patId);
+        EXPECT_EQ(patId.size(), 8);
+        EXPECT_TRUE(std::all_of(patId.begin(), patId.end(), [](QChar c) { return c.isDigit(); }));
+
+        const QString inText = DateTimeText::canonical(p.value(QStringLiteral("InDate")));
+        const QDateTime in = DateTimeText::parse(inText);
+        ASSERT_TRUE(in.isValid());
+        EXPECT_LE(in, today);
+        EXPECT_GE(in, today.addDays(-60));
+        midnight = midnight || inText.endsWith(QLatin1String(" 00:00:00"));
+        const QDateTime reg = DateTimeText::parse(DateTimeText::canonical(p.value(QStringLiteral("RegDate"))));
+        EXPECT_GE(reg, in);
+        EXPECT_LE(reg, today);
+    }
+    EXPECT_EQ(statuses, (QSet<QString>{"0", "1", "8", "9"}));
+    EXPECT_GE(inHospital, 35);
+    EXPECT_TRUE(midnight);
+    EXPECT_EQ(Sql::scalar(db(), QStringLiteral("SELECT Parameter FROM EH_System WHERE Type = ?"),
+                          {QStringLiteral("当前住院号")}).toString(),
+              highest);
+}
+
+TEST_P(DemoWardTest, RegistrationsAreCompleteAndAgreeWithThemselves)
+{
+    for (const QSqlRecord& p : patients()) {
+        const auto text = [&](const char* column) { return Sql::text(p, QString::fromLatin1(column)); };
+        SCOPED_TRACE(text("PatName").toStdString());
+        for (int i = 0; i < p.count(); ++i)
+            EXPECT_FALSE(p.value(i).toString().trimmed().isEmpty()) << p.fieldName(i).toStdString();
+
+        // The identity number carries birth date, sex and the birthplace's region code.
+        const QString id = text("IDNumber");
+        EXPECT_TRUE(ResidentId::isValid(id)) << id.toStdString();
+        const QDate birth = QDate::fromString(DateTimeText::datePart(p.value(QStringLiteral("Birthdate"))),
+                                              DateTimeText::DateFormat);
+        EXPECT_EQ(id.mid(6, 8), birth.toString(QStringLiteral("yyyyMMdd")));
+        EXPECT_EQ(id.at(16).digitValue() % 2 == 1, text("Sex") == QStringLiteral("男"));
+        EXPECT_EQ(count(db(), QStringLiteral("SELECT count(*) FROM EH_AllCity WHERE Areacode = ? AND "
+                                             "Province = ? AND City = ? AND County = ?"),
+                        {id.left(6), text("Birthplace"), text("BirthplaceCity"), text("BirthplaceCounties")}),
+                  1);
+
+        // Age in full years at admission.
+        const QDate in = DateTimeText::parse(DateTimeText::canonical(p.value(QStringLiteral("InDate")))).date();
+        int age = in.year() - birth.year();
+        if (QDate(in.year(), birth.month(), 1).addDays(birth.day() - 1) > in)
+            --age;
+        EXPECT_EQ(text("Age"), QString::number(age));
+        EXPECT_EQ(text("AgeUnit"), QStringLiteral("岁"));
+
+        EXPECT_TRUE(isCountyRow(db(), text("CurrentAddress"), text("CurrentCity"), text("CurrentCounties")));
+        EXPECT_TRUE(isCountyRow(db(), text("AnmeldungAddress"), text("AnmelAddCity"), text("AnmelAddCounties")));
+        EXPECT_EQ(count(db(), QStringLiteral("SELECT count(*) FROM EH_AllCity WHERE length(Areacode) = 4 AND "
+                                             "Province = ? AND City = ?"),
+                        {text("Native"), text("NativeCity")}),
+                  1);
+        EXPECT_EQ(text("CurrAddressZipCode").size(), 6);
+
+        // Every list value is one the registration window offers.
+        const struct
+        {
+            const char* table;
+            const char* column;
+            const char* value;
+        } lists[] = {{"EH_Folk", "Folk", "Folk"},
+                     {"EH_Occupation", "Occupation", "Occupation"},
+                     {"EH_Marriage", "Marriage", "Marriage"},
+                     {"EH_Gx", "Gx", "LinkmanRelation"},
+                     {"EH_BedRoom", "BedRoom", "BedRoom"},
+                     {"EH_MedOffice", "MedOffice", "MedOffice"}};
+        for (const auto& l : lists)
+            EXPECT_EQ(count(db(), QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(l.table, l.column),
+                            {text(l.value)}),
+                      1)
+                << l.value;
+        EXPECT_TRUE(QStringList({"门诊", "急诊", "其他医疗机构转入", "其他"}).contains(text("InHisApproach")));
+    }
+}
+
+// The ward is data other work builds on: the same day must give the same rows.
+TEST_P(DemoWardTest, SameDayGivesTheSameWard)
+{
+    auto other = TestDatabase::open(GetParam());
+    ASSERT_TRUE(other);
+    fill(other->db());
+    const QList<QSqlRecord> a = patients();
+    const QList<QSqlRecord> b =
+        Sql::rows(other->db(), QStringLiteral("SELECT * FROM EH_PatBasInf ORDER BY PatId, InDate"));
+    ASSERT_EQ(a.size(), b.size());
+    for (int r = 0; r < a.size(); ++r) {
+        for (int i = 0; i < a[r].count(); ++i) {
+            if (a[r].fieldName(i).compare(QLatin1String("PatNo"), Qt::CaseInsensitive) != 0) {
+                EXPECT_EQ(a[r].value(i), b[r].value(i)) << a[r].fieldName(i).toStdString();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DemoWardTest, testing::ValuesIn(allEngines()), EngineName());
+
+} // namespace
