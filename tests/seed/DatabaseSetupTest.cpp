@@ -39,7 +39,8 @@ TEST_P(DatabaseSetupTest, NewDatabaseGetsDeliveredRowsAndDemoOnlyWhenAsked)
     for (const bool withDemo : {false, true}) {
         SCOPED_TRACE(withDemo ? "with demo" : "without demo");
         dropAllTables(db());
-        const DatabaseSetup::Result r = DatabaseSetup::prepare(db(), withDemo, QStringLiteral("Adm1n"));
+        const DatabaseSetup::Result r =
+            DatabaseSetup::prepare(db(), withDemo, QStringLiteral("Adm1n"));
         EXPECT_TRUE(r.created);
         EXPECT_EQ(r.fromVersion, 0);
         EXPECT_EQ(r.toVersion, Schema::latestVersion());
@@ -50,8 +51,10 @@ TEST_P(DatabaseSetupTest, NewDatabaseGetsDeliveredRowsAndDemoOnlyWhenAsked)
         EXPECT_GT(c.divisions, 3000);
         EXPECT_EQ(c.users > 1, withDemo);
         EXPECT_EQ(c.patients > 0, withDemo);
-        const QString stored = Sql::scalar(db(), QStringLiteral("SELECT PassWord FROM EH_User WHERE UserName = ?"),
-                                           {QStringLiteral("Manager")}).toString();
+        const QString stored =
+            Sql::scalar(db(), QStringLiteral("SELECT PassWord FROM EH_User WHERE UserName = ?"),
+                        {QStringLiteral("Manager")})
+                .toString();
         EXPECT_TRUE(PasswordHash::verify(stored, QStringLiteral("Adm1n")));
     }
 }
@@ -61,16 +64,20 @@ TEST_P(DatabaseSetupTest, PreparingAgainAddsNothing)
 {
     DatabaseSetup::prepare(db(), true, QStringLiteral("first"));
     const Counts before = counts();
-    const QString managerBefore = Sql::scalar(db(), QStringLiteral("SELECT PassWord FROM EH_User WHERE UserName = ?"),
-                                              {QStringLiteral("Manager")}).toString();
+    const QString managerBefore =
+        Sql::scalar(db(), QStringLiteral("SELECT PassWord FROM EH_User WHERE UserName = ?"),
+                    {QStringLiteral("Manager")})
+            .toString();
 
-    const DatabaseSetup::Result again = DatabaseSetup::prepare(db(), true, QStringLiteral("second"));
+    const DatabaseSetup::Result again =
+        DatabaseSetup::prepare(db(), true, QStringLiteral("second"));
     EXPECT_FALSE(again.created);
     EXPECT_EQ(again.fromVersion, Schema::latestVersion());
     EXPECT_EQ(again.toVersion, Schema::latestVersion());
     EXPECT_TRUE(counts() == before);
     EXPECT_EQ(Sql::scalar(db(), QStringLiteral("SELECT PassWord FROM EH_User WHERE UserName = ?"),
-                          {QStringLiteral("Manager")}).toString(),
+                          {QStringLiteral("Manager")})
+                  .toString(),
               managerBefore);
 }
 

@@ -31,12 +31,14 @@ TEST_P(DeliveredRowsTest, FiftySixNationalitiesWithDistinctStandardCodes)
     for (int i = 0; i < codes.size(); ++i)
         EXPECT_EQ(codes[i], QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')));
 
-    const QSqlRecord han = Sql::first(db(), QStringLiteral("SELECT DM, PYM FROM EH_Folk WHERE Folk = ?"),
-                                      {QStringLiteral("汉族")});
+    const QSqlRecord han =
+        Sql::first(db(), QStringLiteral("SELECT DM, PYM FROM EH_Folk WHERE Folk = ?"),
+                   {QStringLiteral("汉族")});
     EXPECT_EQ(Sql::text(han, QStringLiteral("DM")), QStringLiteral("01"));
     EXPECT_EQ(Sql::text(han, QStringLiteral("PYM")), QStringLiteral("HZ"));
     EXPECT_EQ(Sql::scalar(db(), QStringLiteral("SELECT DM FROM EH_Folk WHERE Folk = ?"),
-                          {QStringLiteral("基诺族")}).toString(),
+                          {QStringLiteral("基诺族")})
+                  .toString(),
               QStringLiteral("56"));
 }
 
@@ -48,10 +50,12 @@ TEST_P(DeliveredRowsTest, DivisionsNameTheirParentsByLevel)
         QString province, city, county;
     };
     QHash<QString, Division> byCode;
-    for (const QSqlRecord& r : Sql::rows(db(), QStringLiteral("SELECT Areacode, Province, City, County FROM EH_AllCity"))) {
+    for (const QSqlRecord& r : Sql::rows(
+             db(), QStringLiteral("SELECT Areacode, Province, City, County FROM EH_AllCity"))) {
         const QString code = Sql::text(r, QStringLiteral("Areacode"));
         ASSERT_FALSE(byCode.contains(code)) << code.toStdString();
-        byCode.insert(code, {Sql::text(r, QStringLiteral("Province")), Sql::text(r, QStringLiteral("City")),
+        byCode.insert(code, {Sql::text(r, QStringLiteral("Province")),
+                             Sql::text(r, QStringLiteral("City")),
                              Sql::text(r, QStringLiteral("County"))});
     }
     int provinces = 0, cities = 0, counties = 0;
@@ -95,8 +99,9 @@ TEST_P(DeliveredRowsTest, DivisionsNameTheirParentsByLevel)
                              "ORDER BY Areacode"));
     ASSERT_FALSE(first.isEmpty());
     EXPECT_EQ(Sql::text(first.first(), QStringLiteral("Province")), QStringLiteral("北京市"));
-    EXPECT_GT(count(db(), QStringLiteral("SELECT count(*) FROM EH_AllCity WHERE length(Areacode) = 6 "
-                                         "AND City LIKE ?"),
+    EXPECT_GT(count(db(),
+                    QStringLiteral("SELECT count(*) FROM EH_AllCity WHERE length(Areacode) = 6 "
+                                   "AND City LIKE ?"),
                     {QStringLiteral("南京%")}),
               10);
 }
@@ -113,17 +118,20 @@ TEST_P(DeliveredRowsTest, OneRowPerParameterWithItsDefault)
     };
     for (const auto& e : expected) {
         const QString type = QString::fromUtf8(e.type);
-        const QList<QSqlRecord> rows =
-            Sql::rows(db(), QStringLiteral("SELECT Parameter, Notes FROM EH_System WHERE Type = ?"), {type});
+        const QList<QSqlRecord> rows = Sql::rows(
+            db(), QStringLiteral("SELECT Parameter, Notes FROM EH_System WHERE Type = ?"), {type});
         ASSERT_EQ(rows.size(), 1) << e.type;
         // Values are stored exactly: one reader compares them untrimmed.
-        EXPECT_EQ(rows.first().value(QStringLiteral("Parameter")).toString(), QString::fromUtf8(e.value)) << e.type;
+        EXPECT_EQ(rows.first().value(QStringLiteral("Parameter")).toString(),
+                  QString::fromUtf8(e.value))
+            << e.type;
         EXPECT_FALSE(Sql::text(rows.first(), QStringLiteral("Notes")).isEmpty()) << e.type;
     }
     EXPECT_EQ(count(db(), QStringLiteral("SELECT count(*) FROM EH_System")), 5);
     // The maintenance grid offers 是/否 on its first row only, so that row must be a switch.
-    EXPECT_EQ(Sql::scalar(db(), QStringLiteral("SELECT Type FROM EH_System ORDER BY xh")).toString(),
-              QStringLiteral("限定住院号长度"));
+    EXPECT_EQ(
+        Sql::scalar(db(), QStringLiteral("SELECT Type FROM EH_System ORDER BY xh")).toString(),
+        QStringLiteral("限定住院号长度"));
     EXPECT_EQ(Sql::scalar(db(), QStringLiteral("SELECT PatIdLen FROM EH_PatIdLen")).toInt(), 8);
 }
 
@@ -159,13 +167,15 @@ TEST_P(DeliveredRowsTest, DictionariesHoldDistinctNamesAndTheValuesTheWardUses)
     };
     for (const auto& d : dictionaries) {
         SCOPED_TRACE(d.table);
-        const QStringList names = column(db(), QString::fromUtf8(d.table), QString::fromUtf8(d.nameColumn));
+        const QStringList names =
+            column(db(), QString::fromUtf8(d.table), QString::fromUtf8(d.nameColumn));
         EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size());
         for (const char* value : d.mustHold)
             EXPECT_TRUE(names.contains(QString::fromUtf8(value))) << value;
     }
     const QStringList relationCodes = column(db(), QStringLiteral("EH_Gx"), QStringLiteral("DM"));
-    EXPECT_EQ(QSet<QString>(relationCodes.begin(), relationCodes.end()).size(), relationCodes.size());
+    EXPECT_EQ(QSet<QString>(relationCodes.begin(), relationCodes.end()).size(),
+              relationCodes.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DeliveredRowsTest, testing::ValuesIn(allEngines()), EngineName());

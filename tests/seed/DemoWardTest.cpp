@@ -35,10 +35,12 @@ protected:
     }
 };
 
-bool isCountyRow(const QSqlDatabase& db, const QString& province, const QString& city, const QString& county)
+bool isCountyRow(const QSqlDatabase& db, const QString& province, const QString& city,
+                 const QString& county)
 {
-    return count(db, QStringLiteral("SELECT count(*) FROM EH_AllCity WHERE length(Areacode) = 6 AND "
-                                    "Province = ? AND City = ? AND County = ?"),
+    return count(db,
+                 QStringLiteral("SELECT count(*) FROM EH_AllCity WHERE length(Areacode) = 6 AND "
+                                "Province = ? AND City = ? AND County = ?"),
                  {province, city, county}) == 1;
 }
 
@@ -46,44 +48,57 @@ TEST_P(DemoWardTest, EveryAttendingDoctorIsAnActiveDoctorOfThePatientsDepartment
 {
     for (const QSqlRecord& p : patients()) {
         const QString doctor = Sql::text(p, QStringLiteral("MainDoctor"));
-        const QSqlRecord u = Sql::first(
-            db(), QStringLiteral("SELECT DocNurseType, UseFlag, Distinction FROM EH_User "
-                                 "WHERE MedOffice = ? AND UserName = ?"),
-            {Sql::text(p, QStringLiteral("MedOffice")), doctor});
-        SCOPED_TRACE((Sql::text(p, QStringLiteral("PatName")) + QLatin1Char(' ') + doctor).toStdString());
+        const QSqlRecord u =
+            Sql::first(db(),
+                       QStringLiteral("SELECT DocNurseType, UseFlag, Distinction FROM EH_User "
+                                      "WHERE MedOffice = ? AND UserName = ?"),
+                       {Sql::text(p, QStringLiteral("MedOffice")), doctor});
+        SCOPED_TRACE(
+            (Sql::text(p, QStringLiteral("PatName")) + QLatin1Char(' ') + doctor).toStdString());
         ASSERT_FALSE(u.isEmpty());
         EXPECT_EQ(Sql::text(u, QStringLiteral("DocNurseType")), QStringLiteral("医生"));
         EXPECT_EQ(Sql::text(u, QStringLiteral("UseFlag")), QStringLiteral("启用"));
         // The operator was on the ward's staff too.
-        EXPECT_EQ(count(db(), QStringLiteral("SELECT count(*) FROM EH_User WHERE MedOffice = ? AND UserName = ?"),
-                        {Sql::text(p, QStringLiteral("MedOffice")), Sql::text(p, QStringLiteral("Operator"))}),
+        EXPECT_EQ(count(db(),
+                        QStringLiteral(
+                            "SELECT count(*) FROM EH_User WHERE MedOffice = ? AND UserName = ?"),
+                        {Sql::text(p, QStringLiteral("MedOffice")),
+                         Sql::text(p, QStringLiteral("Operator"))}),
                   1);
     }
 }
 
 TEST_P(DemoWardTest, EachDepartmentHasDoctorsOfEveryLevelAndNurses)
 {
-    const QList<QSqlRecord> departments =
-        Sql::rows(db(), QStringLiteral("SELECT DISTINCT MedOffice FROM EH_User WHERE UserName <> ?"),
-                  {QStringLiteral("Manager")});
+    const QList<QSqlRecord> departments = Sql::rows(
+        db(), QStringLiteral("SELECT DISTINCT MedOffice FROM EH_User WHERE UserName <> ?"),
+        {QStringLiteral("Manager")});
     EXPECT_GE(departments.size(), 4);
-    const QString levels[][2] = {{"9", "主任医师"}, {"9", "副主任医师"}, {"8", "主治医师"},
-                                 {"7", "住院医师"}, {"6", "医师"}};
+    const QString levels[][2] = {{"9", "主任医师"},
+                                 {"9", "副主任医师"},
+                                 {"8", "主治医师"},
+                                 {"7", "住院医师"},
+                                 {"6", "医师"}};
     for (const QSqlRecord& d : departments) {
         const QString office = Sql::text(d, QStringLiteral("MedOffice"));
         SCOPED_TRACE(office.toStdString());
         for (const auto& level : levels)
-            EXPECT_GE(count(db(), QStringLiteral("SELECT count(*) FROM EH_User WHERE MedOffice = ? AND "
-                                                 "Distinction = ? AND Headship = ? AND DocNurseType = ?"),
+            EXPECT_GE(count(db(),
+                            QStringLiteral("SELECT count(*) FROM EH_User WHERE MedOffice = ? AND "
+                                           "Distinction = ? AND Headship = ? AND DocNurseType = ?"),
                             {office, level[0], level[1], QStringLiteral("医生")}),
                       1)
                 << level[1].toStdString();
-        EXPECT_GE(count(db(), QStringLiteral("SELECT count(*) FROM EH_User WHERE MedOffice = ? AND DocNurseType = ?"),
-                        {office, QStringLiteral("护士")}),
-                  2);
+        EXPECT_GE(
+            count(db(),
+                  QStringLiteral(
+                      "SELECT count(*) FROM EH_User WHERE MedOffice = ? AND DocNurseType = ?"),
+                  {office, QStringLiteral("护士")}),
+            2);
         // Patients of a department exist for its doctors to write about.
-        EXPECT_GE(count(db(), QStringLiteral("SELECT count(*) FROM EH_PatBasInf WHERE MedOffice = ? AND "
-                                             "PigeonholeTag = ?"),
+        EXPECT_GE(count(db(),
+                        QStringLiteral("SELECT count(*) FROM EH_PatBasInf WHERE MedOffice = ? AND "
+                                       "PigeonholeTag = ?"),
                         {office, QStringLiteral("0")}),
                   5);
     }
@@ -91,9 +106,9 @@ TEST_P(DemoWardTest, EachDepartmentHasDoctorsOfEveryLevelAndNurses)
 
 TEST_P(DemoWardTest, EveryDemoUserLogsInWithTheDemoPassword)
 {
-    const QList<QSqlRecord> users =
-        Sql::rows(db(), QStringLiteral("SELECT UserName, PassWord FROM EH_User WHERE UserName <> ?"),
-                  {QStringLiteral("Manager")});
+    const QList<QSqlRecord> users = Sql::rows(
+        db(), QStringLiteral("SELECT UserName, PassWord FROM EH_User WHERE UserName <> ?"),
+        {QStringLiteral("Manager")});
     QSet<QString> hashes;
     for (const QSqlRecord& u : users) {
         const QString stored = Sql::text(u, QStringLiteral("PassWord"));
@@ -130,7 +145,8 @@ TEST_P(DemoWardTest, StatusesAdmissionTimesAndNumbers)
         EXPECT_LE(in, today);
         EXPECT_GE(in, today.addDays(-60));
         midnight = midnight || inText.endsWith(QLatin1String(" 00:00:00"));
-        const QDateTime reg = DateTimeText::parse(DateTimeText::canonical(p.value(QStringLiteral("RegDate"))));
+        const QDateTime reg =
+            DateTimeText::parse(DateTimeText::canonical(p.value(QStringLiteral("RegDate"))));
         EXPECT_GE(reg, in);
         EXPECT_LE(reg, today);
     }
@@ -138,14 +154,17 @@ TEST_P(DemoWardTest, StatusesAdmissionTimesAndNumbers)
     EXPECT_GE(inHospital, 35);
     EXPECT_TRUE(midnight);
     EXPECT_EQ(Sql::scalar(db(), QStringLiteral("SELECT Parameter FROM EH_System WHERE Type = ?"),
-                          {QStringLiteral("当前住院号")}).toString(),
+                          {QStringLiteral("当前住院号")})
+                  .toString(),
               highest);
 }
 
 TEST_P(DemoWardTest, RegistrationsAreCompleteAndAgreeWithThemselves)
 {
     for (const QSqlRecord& p : patients()) {
-        const auto text = [&](const char* column) { return Sql::text(p, QString::fromLatin1(column)); };
+        const auto text = [&](const char* column) {
+            return Sql::text(p, QString::fromLatin1(column));
+        };
         SCOPED_TRACE(text("PatName").toStdString());
         for (int i = 0; i < p.count(); ++i)
             EXPECT_FALSE(p.value(i).toString().trimmed().isEmpty()) << p.fieldName(i).toStdString();
@@ -153,29 +172,36 @@ TEST_P(DemoWardTest, RegistrationsAreCompleteAndAgreeWithThemselves)
         // The identity number carries birth date, sex and the birthplace's region code.
         const QString id = text("IDNumber");
         EXPECT_TRUE(ResidentId::isValid(id)) << id.toStdString();
-        const QDate birth = QDate::fromString(DateTimeText::datePart(p.value(QStringLiteral("Birthdate"))),
-                                              DateTimeText::DateFormat);
+        const QDate birth = QDate::fromString(
+            DateTimeText::datePart(p.value(QStringLiteral("Birthdate"))), DateTimeText::DateFormat);
         EXPECT_EQ(id.mid(6, 8), birth.toString(QStringLiteral("yyyyMMdd")));
         EXPECT_EQ(id.at(16).digitValue() % 2 == 1, text("Sex") == QStringLiteral("男"));
-        EXPECT_EQ(count(db(), QStringLiteral("SELECT count(*) FROM EH_AllCity WHERE Areacode = ? AND "
-                                             "Province = ? AND City = ? AND County = ?"),
-                        {id.left(6), text("Birthplace"), text("BirthplaceCity"), text("BirthplaceCounties")}),
+        EXPECT_EQ(count(db(),
+                        QStringLiteral("SELECT count(*) FROM EH_AllCity WHERE Areacode = ? AND "
+                                       "Province = ? AND City = ? AND County = ?"),
+                        {id.left(6), text("Birthplace"), text("BirthplaceCity"),
+                         text("BirthplaceCounties")}),
                   1);
 
         // Age in full years at admission.
-        const QDate in = DateTimeText::parse(DateTimeText::canonical(p.value(QStringLiteral("InDate")))).date();
+        const QDate in =
+            DateTimeText::parse(DateTimeText::canonical(p.value(QStringLiteral("InDate")))).date();
         int age = in.year() - birth.year();
         if (QDate(in.year(), birth.month(), 1).addDays(birth.day() - 1) > in)
             --age;
         EXPECT_EQ(text("Age"), QString::number(age));
         EXPECT_EQ(text("AgeUnit"), QStringLiteral("岁"));
 
-        EXPECT_TRUE(isCountyRow(db(), text("CurrentAddress"), text("CurrentCity"), text("CurrentCounties")));
-        EXPECT_TRUE(isCountyRow(db(), text("AnmeldungAddress"), text("AnmelAddCity"), text("AnmelAddCounties")));
-        EXPECT_EQ(count(db(), QStringLiteral("SELECT count(*) FROM EH_AllCity WHERE length(Areacode) = 4 AND "
-                                             "Province = ? AND City = ?"),
-                        {text("Native"), text("NativeCity")}),
-                  1);
+        EXPECT_TRUE(isCountyRow(db(), text("CurrentAddress"), text("CurrentCity"),
+                                text("CurrentCounties")));
+        EXPECT_TRUE(isCountyRow(db(), text("AnmeldungAddress"), text("AnmelAddCity"),
+                                text("AnmelAddCounties")));
+        EXPECT_EQ(
+            count(db(),
+                  QStringLiteral("SELECT count(*) FROM EH_AllCity WHERE length(Areacode) = 4 AND "
+                                 "Province = ? AND City = ?"),
+                  {text("Native"), text("NativeCity")}),
+            1);
         EXPECT_EQ(text("CurrAddressZipCode").size(), 6);
 
         // Every list value is one the registration window offers.
@@ -191,11 +217,14 @@ TEST_P(DemoWardTest, RegistrationsAreCompleteAndAgreeWithThemselves)
                      {"EH_BedRoom", "BedRoom", "BedRoom"},
                      {"EH_MedOffice", "MedOffice", "MedOffice"}};
         for (const auto& l : lists)
-            EXPECT_EQ(count(db(), QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(l.table, l.column),
-                            {text(l.value)}),
-                      1)
+            EXPECT_EQ(
+                count(db(),
+                      QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(l.table, l.column),
+                      {text(l.value)}),
+                1)
                 << l.value;
-        EXPECT_TRUE(QStringList({"门诊", "急诊", "其他医疗机构转入", "其他"}).contains(text("InHisApproach")));
+        EXPECT_TRUE(QStringList({"门诊", "急诊", "其他医疗机构转入", "其他"})
+                        .contains(text("InHisApproach")));
     }
 }
 

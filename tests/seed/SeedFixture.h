@@ -19,7 +19,8 @@ inline int count(const QSqlDatabase& db, const QString& sql, const QVariantList&
 inline QStringList column(const QSqlDatabase& db, const QString& table, const QString& name)
 {
     QStringList out;
-    for (const QSqlRecord& r : Sql::rows(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(name, table)))
+    for (const QSqlRecord& r :
+         Sql::rows(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(name, table)))
         out << Sql::text(r, name);
     return out;
 }

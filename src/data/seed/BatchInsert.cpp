@@ -7,8 +7,7 @@
 BatchInsert::BatchInsert(const QSqlDatabase& db, const QString& table, const QStringList& columns,
                          int rowsPerStatement)
     : m_db(db), m_table(table), m_columns(columns), m_rowsPerStatement(qMax(1, rowsPerStatement))
-{
-}
+{}
 
 QString BatchInsert::statement(int rows) const
 {

@@ -36,13 +36,15 @@ struct Dictionary
 };
 
 const Dictionary kDictionaries[] = {
-    {"EH_MedOffice", "departments.tsv"}, {"EH_Folk", "folk.tsv"},
-    {"EH_Marriage", "marriage.tsv"},     {"EH_Occupation", "occupation.tsv"},
-    {"EH_Gx", "relation.tsv"},           {"EH_BedRoom", "wards.tsv"},
+    {"EH_MedOffice", "departments.tsv"}, {"EH_Folk", "folk.tsv"},   {"EH_Marriage", "marriage.tsv"},
+    {"EH_Occupation", "occupation.tsv"}, {"EH_Gx", "relation.tsv"}, {"EH_BedRoom", "wards.tsv"},
     {"EH_AllCity", "all-city.tsv"},
 };
 
-QString utf8(const char* s) { return QString::fromUtf8(s); }
+QString utf8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 // An empty field is a value that does not apply (the city of a province row), stored as NULL.
 QVariant fieldValue(const QString& field)
@@ -54,8 +56,9 @@ QVariant fieldValue(const QString& field)
 
 void insertParameters(const QSqlDatabase& db)
 {
-    BatchInsert rows(db, QStringLiteral("EH_System"),
-                     {QStringLiteral("Type"), QStringLiteral("Parameter"), QStringLiteral("Notes")});
+    BatchInsert rows(
+        db, QStringLiteral("EH_System"),
+        {QStringLiteral("Type"), QStringLiteral("Parameter"), QStringLiteral("Notes")});
     for (const Parameter& p : kParameters)
         rows.add({utf8(p.type), utf8(p.value), utf8(p.notes)});
     rows.finish();
@@ -64,11 +67,12 @@ void insertParameters(const QSqlDatabase& db)
 
 void insertAdministrator(const QSqlDatabase& db, const QString& passwordHash)
 {
-    Sql::exec(db,
-              QStringLiteral("INSERT INTO EH_User (UserId, UserName, PassWord, MedOffice, Headship, "
-                             "Distinction, DocNurseType, UseFlag) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-              {QStringLiteral("0000"), QStringLiteral("Manager"), passwordHash, utf8("信息科"),
-               utf8("系统管理员"), QStringLiteral("9"), utf8("管理员"), utf8("启用")});
+    Sql::exec(
+        db,
+        QStringLiteral("INSERT INTO EH_User (UserId, UserName, PassWord, MedOffice, Headship, "
+                       "Distinction, DocNurseType, UseFlag) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {QStringLiteral("0000"), QStringLiteral("Manager"), passwordHash, utf8("信息科"),
+         utf8("系统管理员"), QStringLiteral("9"), utf8("管理员"), utf8("启用")});
 }
 
 void insertDictionary(const QSqlDatabase& db, const Dictionary& dictionary)

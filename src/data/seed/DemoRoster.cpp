@@ -2,6 +2,9 @@
 
 namespace DemoRoster {
 
+// Tables, laid out by hand to be read as tables.
+// clang-format off
+
 namespace {
 
 constexpr Department kDepartments[] = {
@@ -101,8 +104,9 @@ constexpr Case kCases[] = {
      {"孕8周 先兆流产", "多囊卵巢综合征", "亚临床甲状腺功能减退", "妊娠合并轻度贫血"}},
 };
 
-// Admitted at midnight on purpose: 王振华. Statuses other than "0" are earlier admissions
-// (archived "9", returned "1") and two registrations deleted as mistakes ("8").
+// 王振华 arrives at exactly midnight: the hour and minute of such an admission are "00", not
+// empty, wherever they are shown. Statuses other than "0" are earlier admissions (archived "9",
+// returned "1") and two registrations deleted as mistakes ("8").
 constexpr Patient kPatients[] = {
     {"张德明", "男", 67, "汉族", 0, "0", 5, "09:20:00"},
     {"李桂英", "女", 72, "汉族", 4, "0", 3, "10:15:00"},
@@ -222,5 +226,7 @@ std::span<const char* const> surnames() { return kSurnames; }
 std::span<const char* const> maleGivenNames() { return kMaleGiven; }
 std::span<const char* const> femaleGivenNames() { return kFemaleGiven; }
 std::span<const char* const> mobilePrefixes() { return kMobilePrefixes; }
+
+// clang-format on
 
 } // namespace DemoRoster

@@ -13,7 +13,11 @@ struct Department
     const char* ward; // an EH_BedRoom name
 };
 
-enum class Kind { Doctor, Nurse };
+enum class Kind
+{
+    Doctor,
+    Nurse
+};
 
 struct Staff
 {
@@ -49,7 +53,7 @@ struct Patient
     const char* sex;
     int age;
     const char* folk;
-    int caseIndex; // index into cases(); fixes the department
+    int caseIndex;      // index into cases(); fixes the department
     const char* status; // PigeonholeTag
     int daysAgo;        // admission day counted back from today
     const char* time;   // admission time of day

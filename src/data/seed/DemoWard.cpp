@@ -18,10 +18,12 @@ using namespace DemoRoster;
 
 namespace {
 
-QString utf8(const char* s) { return QString::fromUtf8(s); }
+QString utf8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
-template <typename T>
-const T& pick(std::span<const T> list, qsizetype i)
+template <typename T> const T& pick(std::span<const T> list, qsizetype i)
 {
     return list[static_cast<size_t>(i) % list.size()];
 }
@@ -49,9 +51,9 @@ QHash<int, Address> loadPlaces(const QSqlDatabase& db)
             {utf8(p.areaCode)});
         if (r.isEmpty())
             throw DbError(QStringLiteral("行政区划中没有代码 %1。").arg(utf8(p.areaCode)));
-        out.insert(i, {utf8(p.areaCode), Sql::text(r, QStringLiteral("Province")), Sql::text(r, QStringLiteral("City")),
-                       Sql::text(r, QStringLiteral("County")), utf8(p.zipCode), utf8(p.phoneArea),
-                       utf8(p.street), p.rural});
+        out.insert(i, {utf8(p.areaCode), Sql::text(r, QStringLiteral("Province")),
+                       Sql::text(r, QStringLiteral("City")), Sql::text(r, QStringLiteral("County")),
+                       utf8(p.zipCode), utf8(p.phoneArea), utf8(p.street), p.rural});
     }
     return out;
 }
@@ -71,7 +73,8 @@ quint32 scramble(quint32 x)
 QString mobile(int seed)
 {
     const quint32 r = scramble(static_cast<quint32>(seed) * 2654435761U + 17);
-    return utf8(pick(mobilePrefixes(), r)) + QStringLiteral("%1").arg(r % 100000000U, 8, 10, QLatin1Char('0'));
+    return utf8(pick(mobilePrefixes(), r)) +
+           QStringLiteral("%1").arg(r % 100000000U, 8, 10, QLatin1Char('0'));
 }
 
 QString landline(const QString& area, int seed)
@@ -91,8 +94,8 @@ QString detailedAddress(const Address& a, int seed)
         return a.street + QString::number(number) + QStringLiteral("号");
     return a.street + QString::number(number) + QStringLiteral("号") +
            QString::number(1 + (r >> 9) % 12) + QStringLiteral("栋") +
-           QString::number(1 + (r >> 13) % 18) + QStringLiteral("0") + QString::number(1 + (r >> 5) % 4) +
-           QStringLiteral("室");
+           QString::number(1 + (r >> 13) % 18) + QStringLiteral("0") +
+           QString::number(1 + (r >> 5) % 4) + QStringLiteral("室");
 }
 
 QString fullAddress(const Address& a, const QString& detail)
@@ -138,10 +141,12 @@ Contact contactOf(const Patient& p, const QString& marriage, int seed)
         const QString wife = utf8(pick(femaleGivenNames(), k * 5 + 2));
         Contact c;
         if (marriage == utf8("未婚")) {
-            c = seed % 2 ? Contact{surname + husband, utf8("父亲")} : Contact{other + wife, utf8("母亲")};
+            c = seed % 2 ? Contact{surname + husband, utf8("父亲")}
+                         : Contact{other + wife, utf8("母亲")};
         } else if (marriage == utf8("丧偶")) {
             const QString childSurname = male ? surname : other;
-            c = seed % 2 ? Contact{childSurname + husband, utf8("子")} : Contact{childSurname + wife, utf8("女")};
+            c = seed % 2 ? Contact{childSurname + husband, utf8("子")}
+                         : Contact{childSurname + wife, utf8("女")};
         } else {
             c = male ? Contact{other + wife, utf8("妻")} : Contact{other + husband, utf8("夫")};
         }
@@ -227,16 +232,17 @@ QStringList demoPasswordHashes(int count)
 void insertUsers(const QSqlDatabase& db)
 {
     BatchInsert rows(db, QStringLiteral("EH_User"),
-                     {QStringLiteral("UserId"), QStringLiteral("UserName"), QStringLiteral("PassWord"),
-                      QStringLiteral("MedOffice"), QStringLiteral("Headship"),
-                      QStringLiteral("Distinction"), QStringLiteral("DocNurseType"),
-                      QStringLiteral("UseFlag")});
+                     {QStringLiteral("UserId"), QStringLiteral("UserName"),
+                      QStringLiteral("PassWord"), QStringLiteral("MedOffice"),
+                      QStringLiteral("Headship"), QStringLiteral("Distinction"),
+                      QStringLiteral("DocNurseType"), QStringLiteral("UseFlag")});
     const QStringList hashes = demoPasswordHashes(static_cast<int>(staff().size()));
     QHash<int, int> perDepartment;
     for (int i = 0; i < static_cast<int>(staff().size()); ++i) {
         const Staff& s = staff()[i];
         const int n = ++perDepartment[s.department];
-        const QString userId = QStringLiteral("%1%2").arg(s.department + 1).arg(n, 3, 10, QLatin1Char('0'));
+        const QString userId =
+            QStringLiteral("%1%2").arg(s.department + 1).arg(n, 3, 10, QLatin1Char('0'));
         rows.add({userId, utf8(s.name), hashes[i], utf8(departments()[s.department].name),
                   utf8(s.headship), QString::number(s.level),
                   s.kind == Kind::Doctor ? utf8("医生") : utf8("护士"), utf8("启用")});
@@ -245,30 +251,54 @@ void insertUsers(const QSqlDatabase& db)
 }
 
 const QStringList kPatientColumns = {
-    QStringLiteral("PatId"),           QStringLiteral("PatName"),
-    QStringLiteral("Sex"),             QStringLiteral("Birthdate"),
-    QStringLiteral("Age"),             QStringLiteral("AgeUnit"),
-    QStringLiteral("Folk"),            QStringLiteral("Occupation"),
-    QStringLiteral("Marriage"),        QStringLiteral("IDNumber"),
-    QStringLiteral("Birthplace"),      QStringLiteral("BirthplaceCity"),
-    QStringLiteral("BirthplaceCounties"), QStringLiteral("Native"),
-    QStringLiteral("NativeCity"),      QStringLiteral("CurrentAddress"),
-    QStringLiteral("CurrentCity"),     QStringLiteral("CurrentCounties"),
-    QStringLiteral("CurrAddressTel"),  QStringLiteral("CurrAddressZipCode"),
-    QStringLiteral("DetailedAddress"), QStringLiteral("InHisApproach"),
-    QStringLiteral("AnmeldungAddress"), QStringLiteral("AnmelAddCity"),
-    QStringLiteral("AnmelAddCounties"), QStringLiteral("AnmelAddZipCode"),
-    QStringLiteral("WorkAddress"),     QStringLiteral("WorkAddressTel"),
-    QStringLiteral("WorkAddressZipCode"), QStringLiteral("Linkman"),
-    QStringLiteral("LinkmanRelation"), QStringLiteral("LinkmanTel"),
-    QStringLiteral("LinkmanAddress"),  QStringLiteral("MedOffice"),
-    QStringLiteral("BedRoom"),         QStringLiteral("BedNumber"),
-    QStringLiteral("BedName"),         QStringLiteral("InDate"),
-    QStringLiteral("MainDoctor"),      QStringLiteral("MainNarrative"),
-    QStringLiteral("OutpatientDiagnosis"), QStringLiteral("Diagnosis1"),
-    QStringLiteral("Diagnosis2"),      QStringLiteral("Diagnosis3"),
-    QStringLiteral("Diagnosis4"),      QStringLiteral("PigeonholeTag"),
-    QStringLiteral("RegDate"),         QStringLiteral("Operator"),
+    QStringLiteral("PatId"),
+    QStringLiteral("PatName"),
+    QStringLiteral("Sex"),
+    QStringLiteral("Birthdate"),
+    QStringLiteral("Age"),
+    QStringLiteral("AgeUnit"),
+    QStringLiteral("Folk"),
+    QStringLiteral("Occupation"),
+    QStringLiteral("Marriage"),
+    QStringLiteral("IDNumber"),
+    QStringLiteral("Birthplace"),
+    QStringLiteral("BirthplaceCity"),
+    QStringLiteral("BirthplaceCounties"),
+    QStringLiteral("Native"),
+    QStringLiteral("NativeCity"),
+    QStringLiteral("CurrentAddress"),
+    QStringLiteral("CurrentCity"),
+    QStringLiteral("CurrentCounties"),
+    QStringLiteral("CurrAddressTel"),
+    QStringLiteral("CurrAddressZipCode"),
+    QStringLiteral("DetailedAddress"),
+    QStringLiteral("InHisApproach"),
+    QStringLiteral("AnmeldungAddress"),
+    QStringLiteral("AnmelAddCity"),
+    QStringLiteral("AnmelAddCounties"),
+    QStringLiteral("AnmelAddZipCode"),
+    QStringLiteral("WorkAddress"),
+    QStringLiteral("WorkAddressTel"),
+    QStringLiteral("WorkAddressZipCode"),
+    QStringLiteral("Linkman"),
+    QStringLiteral("LinkmanRelation"),
+    QStringLiteral("LinkmanTel"),
+    QStringLiteral("LinkmanAddress"),
+    QStringLiteral("MedOffice"),
+    QStringLiteral("BedRoom"),
+    QStringLiteral("BedNumber"),
+    QStringLiteral("BedName"),
+    QStringLiteral("InDate"),
+    QStringLiteral("MainDoctor"),
+    QStringLiteral("MainNarrative"),
+    QStringLiteral("OutpatientDiagnosis"),
+    QStringLiteral("Diagnosis1"),
+    QStringLiteral("Diagnosis2"),
+    QStringLiteral("Diagnosis3"),
+    QStringLiteral("Diagnosis4"),
+    QStringLiteral("PigeonholeTag"),
+    QStringLiteral("RegDate"),
+    QStringLiteral("Operator"),
 };
 
 // Returns the highest number issued.
@@ -276,8 +306,7 @@ QString insertPatients(const QSqlDatabase& db, const QDateTime& today)
 {
     const QHash<int, Address> addresses = loadPlaces(db);
     BatchInsert rows(db, QStringLiteral("EH_PatBasInf"), kPatientColumns, 25);
-    QHash<int, int> bedsTaken;     // per department
-    QHash<int, int> patientsSeen;  // per department, to spread them over doctors and nurses
+    QHash<int, int> patientsSeen; // per department: spreads patients over doctors, nurses and beds
     QString lastPatId;
 
     const QList<Admission> admissions = admissionsInOrder(today.date());
@@ -308,28 +337,61 @@ QString insertPatients(const QSqlDatabase& db, const QDateTime& today)
         // The head of department keeps no beds of his own; the others share them.
         const Staff* doctor = doctors[1 + seen % (doctors.size() - 1)];
         const Staff* registrar = nurses[seen % 2];
-        const int bed = ++bedsTaken[c.department] + seen / 3; // a free bed now and then
+        const int bed = 1 + seen + seen / 3; // a free bed now and then
 
         const QDateTime regDate = std::min(inDate.addSecs(60 * (12 + (i * 7) % 40)), today);
         const QString patId = patIdOf(rank);
         lastPatId = patId;
 
         rows.add({
-            patId, utf8(p.name), utf8(p.sex), DateTimeText::formatDate(birth),
-            QString::number(p.age), utf8("岁"), utf8(p.folk), work.occupation, marriage,
+            patId,
+            utf8(p.name),
+            utf8(p.sex),
+            DateTimeText::formatDate(birth),
+            QString::number(p.age),
+            utf8("岁"),
+            utf8(p.folk),
+            work.occupation,
+            marriage,
             ResidentId::make(born.code, birth, sequence),
-            born.province, born.city, born.county,
-            born.province, born.city,
-            home.province, home.city, home.county, mobile(i), home.zip,
-            detail, utf8(c.approach),
-            registered.province, registered.city, registered.county, registered.zip,
-            work.employer, landline(home.phoneArea, i), home.zip,
-            contact.name, contact.relation, mobile(i + 1000), fullAddress(home, detail),
-            utf8(dept.name), utf8(dept.ward), QString::number(bed),
-            QString::number(bed) + utf8("床"), DateTimeText::format(inDate),
-            utf8(doctor->name), utf8(c.complaint), utf8(c.outpatientDiagnosis),
-            utf8(c.diagnoses[0]), utf8(c.diagnoses[1]), utf8(c.diagnoses[2]), utf8(c.diagnoses[3]),
-            utf8(p.status), DateTimeText::format(regDate), utf8(registrar->name),
+            born.province,
+            born.city,
+            born.county,
+            born.province,
+            born.city,
+            home.province,
+            home.city,
+            home.county,
+            mobile(i),
+            home.zip,
+            detail,
+            utf8(c.approach),
+            registered.province,
+            registered.city,
+            registered.county,
+            registered.zip,
+            work.employer,
+            landline(home.phoneArea, i),
+            home.zip,
+            contact.name,
+            contact.relation,
+            mobile(i + 1000),
+            fullAddress(home, detail),
+            utf8(dept.name),
+            utf8(dept.ward),
+            QString::number(bed),
+            QString::number(bed) + utf8("床"),
+            DateTimeText::format(inDate),
+            utf8(doctor->name),
+            utf8(c.complaint),
+            utf8(c.outpatientDiagnosis),
+            utf8(c.diagnoses[0]),
+            utf8(c.diagnoses[1]),
+            utf8(c.diagnoses[2]),
+            utf8(c.diagnoses[3]),
+            utf8(p.status),
+            DateTimeText::format(regDate),
+            utf8(registrar->name),
         });
     }
     rows.finish();
@@ -340,7 +402,10 @@ QString insertPatients(const QSqlDatabase& db, const QDateTime& today)
 
 namespace DemoWard {
 
-QString demoPassword() { return QStringLiteral("demo123"); }
+QString demoPassword()
+{
+    return QStringLiteral("demo123");
+}
 
 void insert(const QSqlDatabase& db, const QString& today)
 {

@@ -27,7 +27,8 @@ TsvResource TsvResource::read(const QString& name)
         if (out.columns.isEmpty()) {
             for (const QString& c : fields)
                 if (!identifier.match(c).hasMatch())
-                    throw std::runtime_error("bad column name in seed resource " + name.toStdString());
+                    throw std::runtime_error("bad column name in seed resource " +
+                                             name.toStdString());
             out.columns = fields;
             continue;
         }
