@@ -1,12 +1,16 @@
 #include "app/MainWindow.h"
 
 #include "app/MainMenus.h"
+#include "app/PatientNavigator.h"
 #include "core/AppPaths.h"
 #include "core/DateTimeText.h"
 #include "core/Messages.h"
 #include "data/Patients.h"
 #include "data/Sql.h"
 #include "data/WorkContextLoader.h"
+#include "patients/LocatePanel.h"
+#include "patients/PatientCardView.h"
+#include "patients/PatientTreeWidget.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -15,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
 #include <QRadioButton>
@@ -99,6 +104,7 @@ MainWindow::MainWindow(QSqlDatabase db, const QString& office, const QString& us
     // The close box is off: the program ends only through its exit command.
     setWindowFlag(Qt::WindowCloseButtonHint, false);
 
+    m_navigator = new PatientNavigator(m_db, m_ctx, m_rules, this);
     buildMenus();
     buildToolbar();
 
@@ -125,7 +131,17 @@ MainWindow::MainWindow(QSqlDatabase db, const QString& office, const QString& us
     m_clock->start(1000);
     m_panels[4]->setText(clockText(QDateTime::currentDateTime()));
 
-    WorkContextLoader::install(m_ctx, m_db);
+    WorkContextLoader::install(m_ctx, m_db,
+                               {[this](const QSqlRecord& row) { m_navigator->showPatientPanel(row); }});
+    m_navigator->attach(m_scopeAttending, m_scopeDepartment, m_filter,
+                        m_actions.value(QStringLiteral("toolbar:显示卡片")),
+                        m_actions.value(QStringLiteral("toolbar:定位卡片")));
+    m_navigator->setEditorPageActive([this] { return m_rightPages->currentIndex() == 0; });
+    connect(m_navigator, &PatientNavigator::temperaturePageRequested, this, [this] {
+        const int page = 3;
+        if (m_rightPages->isTabEnabled(page))
+            m_rightPages->setCurrentIndex(page);
+    });
     m_exit = [] { QCoreApplication::exit(0); };
 }
 
@@ -172,6 +188,7 @@ void MainWindow::buildToolbar()
     QAction* exit = m_actions.value(QStringLiteral("toolbar:关闭程序"));
     exit->setEnabled(true);
     connect(exit, &QAction::triggered, this, &MainWindow::exitProgram);
+    // The card button's caption follows the cards: "显示卡片" while they are hidden.
     // The returned-records notice is a notice, not a command: shown in red, without action.
     QAction* notice = m_actions.value(QStringLiteral("toolbar:") + MainMenus::ReturnedNotice);
     notice->setEnabled(true);
@@ -203,10 +220,7 @@ QWidget* MainWindow::buildLeftColumn()
     column->addWidget(scopeBar);
 
     m_treePager = new QTabWidget(m_leftColumn);
-    m_tree = new QTreeWidget(m_treePager);
-    m_tree->setHeaderHidden(true);
-    m_tree->setStyleSheet(QStringLiteral("QTreeView::item { height: 26px; }"));
-    m_treePager->addTab(m_tree, QStringLiteral("病人列表"));
+    m_treePager->addTab(m_navigator->tree(), QStringLiteral("病人列表"));
     m_treePager->setMinimumHeight(200);
     m_filter = new QComboBox(m_treePager);
     m_filter->addItems({QStringLiteral("全部"), QStringLiteral("退回")});
@@ -215,13 +229,12 @@ QWidget* MainWindow::buildLeftColumn()
     m_filter->hide();
 
     m_lowerPager = new QTabWidget(m_leftColumn);
-    m_patientPanel = new QTextEdit(m_lowerPager);
-    m_patientPanel->setReadOnly(true);
-    QPalette pal = m_patientPanel->palette();
-    pal.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
-    m_patientPanel->setPalette(pal);
-    m_lowerPager->addTab(m_patientPanel, QStringLiteral("病人信息"));
-    m_lowerPager->addTab(new QWidget(m_lowerPager), QStringLiteral("定位"));
+    m_lowerPager->addTab(m_navigator->patientPanel(), QStringLiteral("病人信息"));
+    m_lowerPager->addTab(m_navigator->locatePanel(), QStringLiteral("定位"));
+    connect(m_lowerPager, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1)
+            m_navigator->locatePanel()->valueBox()->setFocus();
+    });
     m_lowerPager->setFixedHeight(LowerPagerHeight);
 
     column->addWidget(m_treePager, 1);
@@ -232,7 +245,11 @@ QWidget* MainWindow::buildLeftColumn()
 QWidget* MainWindow::buildRightColumn()
 {
     m_rightPages = new QTabWidget(this);
-    m_rightPages->addTab(new DeskBackground(m_rightPages), QStringLiteral("当前文书"));
+    auto* desk = new DeskBackground(m_rightPages);
+    auto* deskLayout = new QVBoxLayout(desk);
+    deskLayout->setContentsMargins(0, 0, 0, 0);
+    deskLayout->addWidget(m_navigator->cards());
+    m_rightPages->addTab(desk, QStringLiteral("当前文书"));
     m_rightPages->addTab(new QWidget(m_rightPages), QStringLiteral("参考文书"));
     m_rightPages->addTab(new QWidget(m_rightPages), QStringLiteral("病人信息"));
     m_rightPages->addTab(new QWidget(m_rightPages), QStringLiteral("体温单"));
@@ -295,8 +312,10 @@ void MainWindow::firstShow()
         Messages::error(err.text());
         return;
     }
+    m_navigator->rebuild();
     m_ctx.MedType = WorkContext::NoTypeSelected;
     m_rightPages->setCurrentIndex(0);
+    m_navigator->locatePanel()->clear();
     m_panels[0]->setText(m_ctx.OperatorOffice + QStringLiteral(":") + QStringLiteral("操作员:") +
                          m_ctx.Operator);
     m_ctx.setPatId(QString());

@@ -17,6 +17,7 @@ class QTextEdit;
 class QTimer;
 class QTreeWidget;
 class QSplitter;
+class PatientNavigator;
 
 // The workstation's desk: menus, toolbar, the patient column on the left, the pages on the right
 // and the status bar with the clock. It owns the WorkContext. It is never closed by its close box;
@@ -37,6 +38,7 @@ public:
     QString statusText(int panel) const;
     QComboBox* filterBox() const { return m_filter; }
     QTabWidget* rightPages() const { return m_rightPages; }
+    PatientNavigator* navigator() const { return m_navigator; }
 
     // "系统时间:" + date and time + " 星期" + one character for the weekday.
     static QString clockText(const QDateTime& now);
@@ -73,10 +75,9 @@ private:
     QRadioButton* m_scopeAttending = nullptr;
     QRadioButton* m_scopeDepartment = nullptr;
     QTabWidget* m_treePager = nullptr;
-    QTreeWidget* m_tree = nullptr;
     QComboBox* m_filter = nullptr;
     QTabWidget* m_lowerPager = nullptr;
-    QTextEdit* m_patientPanel = nullptr;
+    PatientNavigator* m_navigator = nullptr;
     QTabWidget* m_rightPages = nullptr;
     bool m_shown = false;
     std::function<void()> m_exit;

@@ -73,7 +73,7 @@ void install(WorkContext& ctx, QSqlDatabase db, Hooks hooks)
         c.NodeLevel.clear();
         c.DocumentKind.clear();
         if (hooks.patientLoaded)
-            hooks.patientLoaded();
+            hooks.patientLoaded(row);
     });
     ctx.onMainDoctorChanged([db](WorkContext& c) {
         try {

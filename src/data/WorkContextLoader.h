@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <functional>
 
 class WorkContext;
@@ -14,8 +15,9 @@ namespace WorkContextLoader {
 
 struct Hooks
 {
-    // Runs after the patient part was reloaded (patient panel, temperature page).
-    std::function<void()> patientLoaded;
+    // Runs after the patient part was reloaded, with the admission row it came from (empty when
+    // there is none): the patient panel, the temperature page.
+    std::function<void(const QSqlRecord&)> patientLoaded;
 };
 
 void install(WorkContext& ctx, QSqlDatabase db, Hooks hooks = {});
@@ -25,6 +27,6 @@ void loadOperator(WorkContext& ctx, const QSqlDatabase& db, const QString& offic
                   const QString& userName);
 
 // Writes the patient part from an admission row (empty record: every field empty).
-void fillPatientPart(WorkContext& ctx, const class QSqlRecord& row);
+void fillPatientPart(WorkContext& ctx, const QSqlRecord& row);
 
 } // namespace WorkContextLoader

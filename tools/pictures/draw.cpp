@@ -818,17 +818,18 @@ void card(const QString &name, bool female, bool selected)
     p.setBrush(bg);
     p.drawRoundedRect(r, radius, radius);
 
-    // Avatar panel on the left; clipped to the card's rounded outline.
+    // Avatar panel in the upper left: the four short lines stand beside it, the admission date
+    // and the diagnosis run the full width underneath.
     QPainterPath clip;
     clip.addRoundedRect(r, radius, radius);
     p.save();
     p.setClipPath(clip);
     p.setBrush(tint);
-    p.drawRect(QRectF(0, 0, 50, 102));
+    p.drawRect(QRectF(0, 0, 50, 76));
     p.setBrush(accent);
     p.drawRect(QRectF(0, 0, 5, 102));
     p.restore();
-    const QPointF ac(27.5, 51);
+    const QPointF ac(28, 39);
     const qreal ar = 17;
     p.setBrush(Qt::white);
     p.drawEllipse(ac, ar + 1, ar + 1);
@@ -842,8 +843,10 @@ void card(const QString &name, bool female, bool selected)
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(ac, ar + 0.5, ar + 0.5);
 
-    p.setPen(pen(female ? QColor("#EDD3DA") : QColor("#D2E0EE"), 1.0));
-    p.drawLine(QPointF(50.5, 1.5), QPointF(50.5, 100.5));
+    const QColor rule = female ? QColor("#EDD3DA") : QColor("#D2E0EE");
+    p.setPen(pen(rule, 1.0));
+    p.drawLine(QPointF(50.5, 1.5), QPointF(50.5, 76.5));
+    p.drawLine(QPointF(5, 76.5), QPointF(190, 76.5));
 
     if (selected) {
         p.setPen(pen(QColor("#E89A1C"), 3.0));

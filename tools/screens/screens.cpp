@@ -3,6 +3,8 @@
 #include "app/Fonts.h"
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
+#include "app/PatientNavigator.h"
+#include "patients/PatientTreeWidget.h"
 #include "app/Startup.h"
 #include "data/Database.h"
 #include "data/Sql.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,5 +52,15 @@ int main(int argc, char** argv)
     QTest::qWaitForWindowExposed(&main);
     QTest::qWait(50);
     main.grab().save(out + QStringLiteral("/main.png"));
+
+    // The whole department, with the second patient selected.
+    for (QRadioButton* b : main.findChildren<QRadioButton*>())
+        if (b->text() == QStringLiteral("本科"))
+            b->click();
+    PatientTreeWidget* tree = main.navigator()->tree();
+    if (tree->topLevelItemCount() > 1)
+        emit tree->itemClicked(tree->topLevelItem(1), 0);
+    QTest::qWait(50);
+    main.grab().save(out + QStringLiteral("/main_department.png"));
     return 0;
 }

@@ -1,0 +1,163 @@
+#include "app/PatientNavigator.h"
+
+#include "core/Messages.h"
+#include "core/WorkContext.h"
+#include "data/Sql.h"
+#include "patients/LocatePanel.h"
+#include "patients/PatientCardView.h"
+#include "patients/PatientLocator.h"
+#include "patients/PatientTexts.h"
+#include "patients/PatientTreeWidget.h"
+#include "patients/TreeSelection.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QToolTip>
+
+PatientNavigator::PatientNavigator(QSqlDatabase db, WorkContext& ctx, const PatIdRules& rules,
+                                   QObject* parent)
+    : QObject(parent), m_db(std::move(db)), m_ctx(ctx), m_rules(rules)
+{
+    m_tree = new PatientTreeWidget;
+    m_cards = new PatientCardView;
+    m_cards->hide();
+    m_locate = new LocatePanel(m_rules);
+    m_panel = new QTextEdit;
+    m_panel->setReadOnly(true);
+    QPalette pal = m_panel->palette();
+    pal.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
+    m_panel->setPalette(pal);
+
+    connect(m_tree, &QTreeWidget::itemClicked, this, &PatientNavigator::onItemClicked);
+    connect(m_cards, &PatientCardView::cardClicked, this, &PatientNavigator::onCardClicked);
+    connect(m_locate, &LocatePanel::locateRequested, this,
+            [this](PatientLocator::By by, const QString& value) { locate(int(by), value); });
+}
+
+void PatientNavigator::attach(QRadioButton* attending, QRadioButton* department, QComboBox* filter,
+                              QAction* showCards, QAction* locateCard)
+{
+    m_attending = attending;
+    m_filter = filter;
+    m_showCards = showCards;
+    for (QRadioButton* b : {attending, department})
+        connect(b, &QRadioButton::clicked, this, &PatientNavigator::rebuild);
+    connect(filter, &QComboBox::currentIndexChanged, this, &PatientNavigator::rebuild);
+    showCards->setEnabled(true);
+    connect(showCards, &QAction::triggered, this, [this] { setCardsVisible(!cardsVisible()); });
+    locateCard->setEnabled(true);
+    connect(locateCard, &QAction::triggered, this, &PatientNavigator::locateCard);
+}
+
+PatientTree::Scope PatientNavigator::scope() const
+{
+    return !m_attending || m_attending->isChecked() ? PatientTree::Scope::Attending
+                                                    : PatientTree::Scope::Department;
+}
+
+PatientTree::Filter PatientNavigator::filter() const
+{
+    return m_filter && m_filter->currentText() == QStringLiteral("退回")
+               ? PatientTree::Filter::Returned
+               : PatientTree::Filter::All;
+}
+
+void PatientNavigator::rebuild()
+{
+    m_cards->setPatients({});
+    m_tree->setPatients({});
+    m_tree->hide();
+    QList<PatientTree::Patient> patients;
+    try {
+        patients = PatientTree::load(m_db, scope(), filter(), m_ctx.Operator, m_ctx.OperatorOffice);
+    } catch (const DbError& e) {
+        Messages::error(e.text());
+        return;
+    }
+    setCardsVisible(!patients.isEmpty());
+    if (patients.isEmpty() && m_showCards)
+        m_showCards->setText(QStringLiteral("打开卡片"));
+    m_tree->setPatients(patients);
+    m_tree->show();
+    m_cards->setPatients(patients);
+    m_ctx.MedType = WorkContext::NoTypeSelected;
+    emit documentClosed();
+    if (QTreeWidgetItem* previous = m_tree->findPatientItem(m_ctx.ParentNode))
+        m_tree->selectPatient(previous);
+}
+
+void PatientNavigator::setCardsVisible(bool visible)
+{
+    m_cards->setVisible(visible);
+    if (visible)
+        m_cards->raise();
+    if (m_showCards)
+        m_showCards->setText(visible ? QStringLiteral("关闭卡片") : QStringLiteral("显示卡片"));
+}
+
+bool PatientNavigator::cardsVisible() const { return !m_cards->isHidden(); }
+
+void PatientNavigator::locateCard() { m_cards->locate(m_ctx.SelPatId); }
+
+void PatientNavigator::showPatientPanel(const QSqlRecord& row)
+{
+    m_panel->setPlainText(PatientTexts::panel(row, m_ctx.MainDoctor()));
+}
+
+void PatientNavigator::onItemClicked(QTreeWidgetItem* item)
+{
+    const int p = m_tree->patientIndex(item);
+    if (p < 0)
+        return;
+    const PatientTree::Patient& patient = m_tree->patients()[p];
+    const int e = PatientTreeWidget::entryIndex(item);
+    if (e < 0) {
+        const bool editorActive = m_editorPageActive ? m_editorPageActive() : true;
+        const TreeSelection::PatientClick r =
+            TreeSelection::clickPatient(m_ctx, patient, editorActive, filter());
+        if (r.locateCard) {
+            setCardsVisible(true);
+            locateCard();
+        }
+        emit documentClosed();
+        if (r.showReturnedNote)
+            emit returnedNoteRequested();
+        return;
+    }
+    const TreeSelection::ChildAction a =
+        TreeSelection::clickChild(m_ctx, patient, patient.directory[e]);
+    if (a == TreeSelection::ChildAction::ShowTemperature)
+        emit temperaturePageRequested();
+}
+
+void PatientNavigator::onCardClicked(int row)
+{
+    const PatientTree::Patient* p = m_cards->patientAt(row);
+    if (!p)
+        return;
+    m_ctx.setPatId(p->cardPatId.trimmed());
+    m_ctx.PatName = p->cardPatName.trimmed();
+    QTreeWidgetItem* item = m_tree->findPatientItem(p->nodeText());
+    m_tree->selectPatient(item);
+    if (item)
+        onItemClicked(item);
+}
+
+void PatientNavigator::locate(int byValue, const QString& value)
+{
+    const auto by = static_cast<PatientLocator::By>(byValue);
+    m_tree->collapseAll();
+    const int index = PatientLocator::find(
+        m_tree->patients(), by, value, [this](const QString& bed) {
+            try {
+                return PatientTree::patIdByBedLabel(m_db, m_ctx.OperatorOffice, bed);
+            } catch (const DbError& e) {
+                Messages::error(e.text());
+                return QString();
+            }
+        });
+    if (index >= 0)
+        m_tree->selectPatient(m_tree->patientItem(index));
+}

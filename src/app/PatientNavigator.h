@@ -1,0 +1,72 @@
+#pragma once
+
+#include "data/PatientTree.h"
+#include "data/SystemParams.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+
+class LocatePanel;
+class PatientCardView;
+class PatientTreeWidget;
+class QAction;
+class QComboBox;
+class QRadioButton;
+class QTextEdit;
+class QTreeWidgetItem;
+class WorkContext;
+
+// Keeps the patient tree, the patient cards, the locate panel and the patient panel in step with
+// each other and with the work context. The main window lays out the widgets it creates.
+class PatientNavigator : public QObject
+{
+    Q_OBJECT
+public:
+    PatientNavigator(QSqlDatabase db, WorkContext& ctx, const PatIdRules& rules, QObject* parent);
+
+    PatientTreeWidget* tree() const { return m_tree; }
+    PatientCardView* cards() const { return m_cards; }
+    LocatePanel* locatePanel() const { return m_locate; }
+    QTextEdit* patientPanel() const { return m_panel; }
+
+    // The scope buttons, the filter box and the two card buttons live in the main window.
+    void attach(QRadioButton* attending, QRadioButton* department, QComboBox* filter,
+                QAction* showCards, QAction* locateCard);
+
+    PatientTree::Scope scope() const;
+    PatientTree::Filter filter() const;
+
+    // Builds the tree and the cards again and re-selects the patient that was selected.
+    void rebuild();
+    // Shows the patient panel for the admission row the work context was loaded from.
+    void showPatientPanel(const QSqlRecord& row);
+    void setCardsVisible(bool visible);
+    bool cardsVisible() const;
+    void locateCard();
+    void locate(int by, const QString& value);
+
+    // Whether the editor page is the active page (cards are located only there).
+    void setEditorPageActive(std::function<bool()> isActive) { m_editorPageActive = std::move(isActive); }
+
+signals:
+    // The editor and its toolbars must hide (a patient was selected, or the tree was rebuilt).
+    void documentClosed();
+    void temperaturePageRequested();
+    void returnedNoteRequested();
+
+private:
+    void onItemClicked(QTreeWidgetItem* item);
+    void onCardClicked(int row);
+
+    QSqlDatabase m_db;
+    WorkContext& m_ctx;
+    PatIdRules m_rules;
+    PatientTreeWidget* m_tree;
+    PatientCardView* m_cards;
+    LocatePanel* m_locate;
+    QTextEdit* m_panel;
+    QRadioButton* m_attending = nullptr;
+    QComboBox* m_filter = nullptr;
+    QAction* m_showCards = nullptr;
+    std::function<bool()> m_editorPageActive;
+};

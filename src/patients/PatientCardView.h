@@ -1,0 +1,37 @@
+#pragma once
+
+#include "data/PatientTree.h"
+
+#include <QListWidget>
+#include <QPixmap>
+
+// The patient cards laid over the editor page: one 199 x 102 card per listed patient, on a tiled
+// background, with the patient's six lines in red.
+class PatientCardView : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit PatientCardView(QWidget* parent = nullptr);
+
+    void setPatients(const QList<PatientTree::Patient>& patients);
+    const PatientTree::Patient* patientAt(int row) const;
+
+    // Selects the first card of this in-hospital number; false when there is none.
+    bool locate(const QString& patId);
+
+    struct Pictures
+    {
+        QPixmap background, male, female, maleSelected, femaleSelected;
+    };
+    const Pictures& pictures() const { return m_pictures; }
+
+signals:
+    void cardClicked(int row);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QList<PatientTree::Patient> m_patients;
+    Pictures m_pictures;
+};

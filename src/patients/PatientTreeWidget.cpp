@@ -1,0 +1,84 @@
+#include "patients/PatientTreeWidget.h"
+
+#include "core/AppPaths.h"
+
+namespace {
+constexpr int EntryRole = Qt::UserRole + 1;
+constexpr int PatientRole = Qt::UserRole;
+} // namespace
+
+PatientTreeWidget::PatientTreeWidget(QWidget* parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setUniformRowHeights(true);
+    setIconSize(QSize(16, 16));
+    setStyleSheet(QStringLiteral("QTreeView::item { height: 26px; }"));
+}
+
+void PatientTreeWidget::setPatients(const QList<PatientTree::Patient>& patients)
+{
+    const QIcon male(AppPaths::picture(QStringLiteral("tree_patient_male.png")));
+    const QIcon female(AppPaths::picture(QStringLiteral("tree_patient_female.png")));
+    const QIcon document(AppPaths::picture(QStringLiteral("tree_document.png")));
+    const QIcon fixed(AppPaths::picture(QStringLiteral("tree_fixed_entry.png")));
+    setUpdatesEnabled(false);
+    clear();
+    m_patients = patients;
+    QList<QTreeWidgetItem*> roots;
+    roots.reserve(m_patients.size());
+    for (int i = 0; i < m_patients.size(); ++i) {
+        const PatientTree::Patient& p = m_patients[i];
+        auto* item = new QTreeWidgetItem(QStringList{p.nodeText()});
+        item->setData(0, PatientRole, i);
+        item->setData(0, EntryRole, -1);
+        item->setIcon(0, p.Sex.trimmed() == QStringLiteral("女") ? female : male);
+        for (int j = 0; j < p.directory.size(); ++j) {
+            const PatientTree::DirectoryEntry& e = p.directory[j];
+            auto* child = new QTreeWidgetItem(item, QStringList{e.nodeText()});
+            child->setData(0, PatientRole, i);
+            child->setData(0, EntryRole, j);
+            child->setIcon(0, e.isFixedEntry() ? fixed : document);
+        }
+        roots.append(item);
+    }
+    addTopLevelItems(roots);
+    setUpdatesEnabled(true);
+}
+
+int PatientTreeWidget::patientIndex(const QTreeWidgetItem* item) const
+{
+    if (!item)
+        return -1;
+    const int i = item->data(0, PatientRole).toInt();
+    return i >= 0 && i < m_patients.size() ? i : -1;
+}
+
+int PatientTreeWidget::entryIndex(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, EntryRole).toInt() : -1;
+}
+
+QTreeWidgetItem* PatientTreeWidget::patientItem(int index) const
+{
+    return index >= 0 && index < topLevelItemCount() ? topLevelItem(index) : nullptr;
+}
+
+QTreeWidgetItem* PatientTreeWidget::findPatientItem(const QString& text) const
+{
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        if (topLevelItem(i)->text(0) == text)
+            return topLevelItem(i);
+    return nullptr;
+}
+
+void PatientTreeWidget::selectPatient(QTreeWidgetItem* item)
+{
+    collapseAll();
+    if (!item)
+        return;
+    setCurrentItem(item);
+    item->setExpanded(true);
+    scrollToItem(item);
+    setFocus();
+}
