@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class DocumentEditor;
+class WorkContext;
+
+// Puts the current patient's data in place of the placeholders ("{姓名}", "{入院日期}", ...) of the
+// document in the main editor. Placeholders the writer completes by hand ("{医院名称}", "×××",
+// "{邮编}", ...) are left alone.
+namespace PlaceholderFill {
+
+// Every placeholder with its value, in the order they are replaced.
+QList<QPair<QString, QString>> values(const WorkContext& ctx, const QString& hospitalName);
+
+} // namespace PlaceholderFill
+
+// Replaces every placeholder in the editor's document; an empty value removes the placeholder.
+// The hospital name comes from the local configuration file.
+void FillPlaceholders(DocumentEditor& editor, const WorkContext& ctx);
