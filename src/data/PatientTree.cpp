@@ -95,12 +95,14 @@ QList<Patient> load(const QSqlDatabase& db, Scope scope, Filter filter, const QS
         return patients;
 
     // All directories in one statement: the documents of every patient the first statement
-    // selected, in the order one directory would list them.
+    // selected, in the order one directory would list them (every row listed is a doctor's
+    // document, so ordering by the document kind adds nothing; the PatId index then delivers
+    // the rows already sorted).
     QSqlQuery q = Sql::exec(
         db,
         QStringLiteral("SELECT PatId, PatName, MedType, DocNurse FROM EH_MedNote WHERE DocNurse = ? "
                        "AND PatId IN (SELECT PatId FROM EH_PatBasInf") +
-            where + QStringLiteral(") ORDER BY PatId, DocNurse DESC, PatNo"),
+            where + QStringLiteral(") ORDER BY PatId, PatNo"),
         QVariantList{QStringLiteral("医")} + args);
     while (q.next()) {
         const QString patId = q.value(0).toString().trimmed();

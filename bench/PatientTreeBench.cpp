@@ -1,0 +1,195 @@
+// Building the patient tree for a department of 300 in-hospital patients with 25 documents each,
+// on SQLite and (when EH_TEST_PG names a server) on PostgreSQL, against the yardstick of one
+// directory statement per patient. Both must give the same tree.
+//   scripts/bench.sh --benchmark_filter=Tree
+#include <benchmark/benchmark.h>
+
+#include "data/Database.h"
+#include "data/PatientTree.h"
+#include "data/PasswordHash.h"
+#include "data/Schema.h"
+#include "data/Sql.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int Patients = 300;
+constexpr int DocumentsEach = 25;
+const QString Office = QStringLiteral("心血管内科");
+const QString Doctor = QStringLiteral("王建华");
+
+void fill(const QSqlDatabase& db)
+{
+    Transaction t(db);
+    QSqlQuery patient(db);
+    patient.prepare(QStringLiteral(
+        "INSERT INTO EH_PatBasInf (PatId, PatName, Sex, Age, AgeUnit, MainDoctor, BedNumber, "
+        "PigeonholeTag, MedOffice, InDate, Diagnosis1) VALUES (?, ?, '男', '60', '岁', ?, ?, '0', ?, ?, ?)"));
+    QSqlQuery doc(db);
+    doc.prepare(QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote) "
+                               "VALUES (?, ?, ?, '医', '无内容')"));
+    for (int i = 0; i < Patients; ++i) {
+        const QString id = QStringLiteral("%1").arg(100000 + i, 8, 10, QLatin1Char('0'));
+        const QString name = QStringLiteral("病人%1").arg(i);
+        for (const QVariant& v : {QVariant(id), QVariant(name), QVariant(Doctor),
+                                  QVariant(QString::number(i + 1)), QVariant(Office),
+                                  QVariant(QStringLiteral("2026-12-01 08:00:00")),
+                                  QVariant(QStringLiteral("高血压病"))})
+            patient.addBindValue(v);
+        if (!patient.exec())
+            qFatal("insert patient failed");
+        for (int d = 0; d < DocumentsEach; ++d) {
+            doc.addBindValue(id);
+            doc.addBindValue(name);
+            doc.addBindValue(QStringLiteral("病程记录%1").arg(d, 2, 10, QLatin1Char('0')));
+            if (!doc.exec())
+                qFatal("insert document failed");
+        }
+    }
+    t.commit();
+}
+
+// The yardstick: the patients, then one directory statement per patient.
+QList<PatientTree::Patient> perPatient(const QSqlDatabase& db)
+{
+    QList<PatientTree::Patient> out;
+    QSqlQuery q = Sql::exec(db,
+                            QStringLiteral("SELECT PatId, PatName, Sex, Age, AgeUnit, MainDoctor, BedNumber, "
+                                           "PigeonholeTag, MedOffice, InDate, Diagnosis1 FROM EH_PatBasInf "
+                                           "WHERE MainDoctor = ? AND MedOffice = ? AND PigeonholeTag = '0' "
+                                           "ORDER BY PatId"),
+                            {Doctor, Office});
+    while (q.next()) {
+        PatientTree::Patient p;
+        p.PatId = q.value(0).toString().trimmed();
+        p.PatName = q.value(1).toString().trimmed();
+        p.BedNumber = q.value(6).toString().trimmed();
+        p.InDate = q.value(9).toString();
+        out.append(p);
+    }
+    for (PatientTree::Patient& p : out) {
+        QSqlQuery d = Sql::exec(db,
+                                QStringLiteral("SELECT PatId, PatName, MedType, DocNurse FROM EH_MedNote "
+                                               "WHERE PatId = ? AND DocNurse = '医' ORDER BY PatId, DocNurse DESC"),
+                                {p.PatId});
+        while (d.next()) {
+            PatientTree::DirectoryEntry e;
+            e.PatId = p.PatId;
+            e.PatName = d.value(1).toString().trimmed();
+            e.MedType = d.value(2).toString().trimmed();
+            e.DocNurse = d.value(3).toString().trimmed();
+            p.directory.append(e);
+        }
+        PatientTree::addFixedEntries(p);
+    }
+    return out;
+}
+
+QStringList texts(const QList<PatientTree::Patient>& patients)
+{
+    QStringList out;
+    for (const auto& p : patients) {
+        out << p.nodeText();
+        for (const auto& e : p.directory)
+            out << e.nodeText();
+    }
+    return out;
+}
+
+struct Engine
+{
+    QString name;
+    QSqlDatabase db;
+};
+
+std::unique_ptr<QTemporaryDir> g_dir;
+QString g_pgName;
+
+QList<Engine>& engines()
+{
+    static QList<Engine> list = [] {
+        QList<Engine> out;
+        g_dir = std::make_unique<QTemporaryDir>();
+        ConnectionSettings lite;
+        lite.file = g_dir->filePath(QStringLiteral("tree.db"));
+        QSqlDatabase s = Database::open(lite, true, QStringLiteral("bench_sqlite"));
+        Schema::upgrade(s);
+        fill(s);
+        out.append({QStringLiteral("SQLite"), s});
+        const QString url = qEnvironmentVariable("EH_TEST_PG");
+        if (!url.isEmpty()) {
+            QString error;
+            auto pg = ConnectionSettings::parse(url, &error);
+            pg->password = qEnvironmentVariable("PGPASSWORD");
+            {
+                QSqlDatabase admin = Database::open(*pg, false, QStringLiteral("bench_admin"));
+                g_pgName = QStringLiteral("eh_bench_%1").arg(QCoreApplication::applicationPid());
+                Sql::exec(admin, QStringLiteral("CREATE DATABASE %1").arg(g_pgName));
+            }
+            Database::close(QStringLiteral("bench_admin"));
+            pg->dbName = g_pgName;
+            QSqlDatabase p = Database::open(*pg, false, QStringLiteral("bench_pg"));
+            Schema::upgrade(p);
+            fill(p);
+            Sql::exec(p, QStringLiteral("ANALYZE"));
+            out.append({QStringLiteral("PostgreSQL"), p});
+        }
+        for (const Engine& e : out)
+            if (texts(PatientTree::load(e.db, PatientTree::Scope::Attending, PatientTree::Filter::All,
+                                        Doctor, Office)) != texts(perPatient(e.db)))
+                qFatal("the two ways of building the tree disagree on %s", qPrintable(e.name));
+        return out;
+    }();
+    return list;
+}
+
+void BM_TreeTwoStatements(benchmark::State& state)
+{
+    const Engine& e = engines().value(int(state.range(0)));
+    state.SetLabel(e.name.toStdString());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PatientTree::load(e.db, PatientTree::Scope::Attending,
+                                                   PatientTree::Filter::All, Doctor, Office));
+}
+
+void BM_TreeStatementPerPatient(benchmark::State& state)
+{
+    const Engine& e = engines().value(int(state.range(0)));
+    state.SetLabel(e.name.toStdString() + " (yardstick)");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(perPatient(e.db));
+}
+
+void engineArgs(benchmark::internal::Benchmark* b)
+{
+    b->Arg(0);
+    if (!qEnvironmentVariable("EH_TEST_PG").isEmpty())
+        b->Arg(1);
+}
+
+BENCHMARK(BM_TreeTwoStatements)->Apply(engineArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeStatementPerPatient)->Apply(engineArgs)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    engines();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const Engine& e : engines())
+        Database::close(e.db.connectionName());
+    if (!g_pgName.isEmpty()) {
+        QString error;
+        auto pg = ConnectionSettings::parse(qEnvironmentVariable("EH_TEST_PG"), &error);
+        pg->password = qEnvironmentVariable("PGPASSWORD");
+        QSqlDatabase admin = Database::open(*pg, false, QStringLiteral("bench_drop"));
+        Sql::exec(admin, QStringLiteral("DROP DATABASE %1").arg(g_pgName));
+    }
+    return 0;
+}
