@@ -1,0 +1,468 @@
+#include "editor/DocumentXml.h"
+#include "editor/FormatCodec.h"
+#include "editor/TextMarks.h"
+
+#include <QBuffer>
+#include <QHash>
+#include <QImage>
+#include <QImageReader>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextTable>
+#include <QUrl>
+#include <QXmlStreamReader>
+#include <set>
+
+using FormatCodec::FormatClass;
+
+namespace DocumentXml {
+namespace {
+
+// Thrown inside the reader only; read() turns it into a failed result.
+struct Failure
+{
+    QString reason;
+};
+
+[[noreturn]] void fail(const QString& reason)
+{
+    throw Failure{reason};
+}
+
+class Reader
+{
+public:
+    Reader(const QString& text, RevisionTable* mergeInto) : xml_(text), mergeInto_(mergeInto) {}
+
+    LoadedDocument run()
+    {
+        nextElement();
+        if (xml_.name() != u"larkwell-document")
+            fail(QStringLiteral("not a document"));
+        if (xml_.attributes().value(QLatin1String("version")) != QString::number(Version))
+            fail(QStringLiteral("unknown version"));
+
+        nextElement();
+        if (xml_.name() == u"authors") {
+            readAuthors();
+            nextElement();
+        }
+        if (xml_.name() == u"revisions") {
+            readRevisions();
+            nextElement();
+        }
+        if (xml_.name() != u"formats")
+            fail(QStringLiteral("formats expected"));
+        readFormats();
+        nextElement();
+        if (xml_.name() == u"images") {
+            readImages();
+            nextElement();
+        }
+        for (const QString& name : referencedImages_) {
+            if (!images_.contains(name))
+                fail(QStringLiteral("missing image"));
+        }
+        if (xml_.name() != u"sheets")
+            fail(QStringLiteral("sheets expected"));
+        const int active = intAttribute("active", 0, MaxSheets - 1);
+        readSheets();
+        if (active >= int(result_.sheets.size()))
+            fail(QStringLiteral("bad active sheet"));
+        result_.active = active;
+        expectEnd(); // larkwell-document
+        while (!xml_.atEnd()) {
+            const auto token = xml_.readNext();
+            if (token == QXmlStreamReader::Characters && xml_.isWhitespace())
+                continue;
+            if (token != QXmlStreamReader::EndDocument && token != QXmlStreamReader::Invalid)
+                fail(QStringLiteral("content after the document"));
+        }
+        checkXmlError();
+        return std::move(result_);
+    }
+
+private:
+    // Advances to the next start element, allowing only whitespace in between.
+    void nextElement()
+    {
+        if (nextToken() != QXmlStreamReader::StartElement)
+            fail(QStringLiteral("element expected"));
+    }
+
+    // The next start or end element.
+    QXmlStreamReader::TokenType nextToken()
+    {
+        for (;;) {
+            const auto token = xml_.readNext();
+            switch (token) {
+            case QXmlStreamReader::StartDocument:
+            case QXmlStreamReader::Comment:
+                continue;
+            case QXmlStreamReader::Characters:
+                if (xml_.isWhitespace())
+                    continue;
+                fail(QStringLiteral("unexpected text"));
+            case QXmlStreamReader::StartElement:
+            case QXmlStreamReader::EndElement:
+                return token;
+            default:
+                // DTDs, entity references, processing instructions, errors, premature end.
+                checkXmlError();
+                fail(QStringLiteral("unexpected content"));
+            }
+        }
+    }
+
+    void expectEnd()
+    {
+        if (nextToken() != QXmlStreamReader::EndElement)
+            fail(QStringLiteral("end of element expected"));
+    }
+
+    void checkXmlError()
+    {
+        if (xml_.hasError())
+            fail(xml_.errorString());
+    }
+
+    int intAttribute(const char* name, int min, int max, std::optional<int> fallback = {})
+    {
+        const QStringView text = xml_.attributes().value(QLatin1String(name));
+        if (text.isNull() && fallback)
+            return *fallback;
+        bool ok = false;
+        const int value = text.toInt(&ok);
+        if (!ok || value < min || value > max)
+            fail(QStringLiteral("bad attribute %1").arg(QLatin1String(name)));
+        return value;
+    }
+
+    QString textAttribute(const char* name, bool allowEmpty = false)
+    {
+        QString value;
+        const QStringView text = xml_.attributes().value(QLatin1String(name));
+        if (text.isNull() || text.size() > MaxNameLength * 6 ||
+            !FormatCodec::unescape(text, value) || value.size() > MaxNameLength ||
+            (!allowEmpty && value.isEmpty())) {
+            fail(QStringLiteral("bad attribute %1").arg(QLatin1String(name)));
+        }
+        return value;
+    }
+
+    void readAuthors()
+    {
+        RevisionTable& table = mergeInto_ ? *mergeInto_ : result_.revisions;
+        int count = 0;
+        while (nextToken() == QXmlStreamReader::StartElement) {
+            if (xml_.name() != u"a" || ++count > MaxAuthors)
+                fail(QStringLiteral("bad author"));
+            const QString name = textAttribute("n", true);
+            const AuthorColors colors{intAttribute("ins", 0, RevisionTable::MaxColor),
+                                      intAttribute("del", 0, RevisionTable::MaxColor)};
+            if (!seenAuthors_.insert(name).second)
+                fail(QStringLiteral("author listed twice"));
+            // A pasted sheet brings its authors' colours but does not override ours.
+            if (!mergeInto_ || !table.colors().count(name))
+                table.setColors(name, colors);
+            expectEnd();
+        }
+    }
+
+    void readRevisions()
+    {
+        int count = 0;
+        while (nextToken() == QXmlStreamReader::StartElement) {
+            if (xml_.name() != u"r" || ++count > MaxRevisions)
+                fail(QStringLiteral("bad revision"));
+            const int id = intAttribute("id", 1, std::numeric_limits<int>::max());
+            RevisionRecord record;
+            record.author = textAttribute("a", true);
+            const QStringView kind = xml_.attributes().value(QLatin1String("k"));
+            if (kind == u"i")
+                record.kind = RevisionKind::Insert;
+            else if (kind == u"d")
+                record.kind = RevisionKind::Delete;
+            else
+                fail(QStringLiteral("bad revision kind"));
+            record.first = QDateTime::fromString(
+                xml_.attributes().value(QLatin1String("t0")).toString(), Qt::ISODate);
+            record.last = QDateTime::fromString(
+                xml_.attributes().value(QLatin1String("t1")).toString(), Qt::ISODate);
+            if (!record.first.isValid() || !record.last.isValid())
+                fail(QStringLiteral("bad revision time"));
+            if (mergeInto_) {
+                if (revisionIds_.contains(id))
+                    fail(QStringLiteral("revision listed twice"));
+                revisionIds_.insert(id, mergeInto_->add(record));
+            } else {
+                if (!result_.revisions.insert(id, record))
+                    fail(QStringLiteral("revision listed twice"));
+                revisionIds_.insert(id, id);
+            }
+            expectEnd();
+        }
+    }
+
+    void readFormats()
+    {
+        while (nextToken() == QXmlStreamReader::StartElement) {
+            if (charFormats_.size() + blockFormats_.size() + tableFormats_.size() >= MaxFormats)
+                fail(QStringLiteral("too many formats"));
+            QString error;
+            const QStringView name = xml_.name();
+            if (name == u"c") {
+                QTextCharFormat format;
+                if (!FormatCodec::decode(xml_.attributes(), FormatClass::Char, format, error))
+                    fail(error);
+                checkCharFormat(format);
+                charFormats_.push_back(format);
+            } else if (name == u"b") {
+                QTextBlockFormat format;
+                if (!FormatCodec::decode(xml_.attributes(), FormatClass::Block, format, error))
+                    fail(error);
+                blockFormats_.push_back(format);
+            } else if (name == u"t") {
+                QTextTableFormat format;
+                if (!FormatCodec::decode(xml_.attributes(), FormatClass::Table, format, error))
+                    fail(error);
+                tableFormats_.push_back(format);
+            } else {
+                fail(QStringLiteral("bad format"));
+            }
+            expectEnd();
+        }
+    }
+
+    // Revision ids must name a listed record; image names a stored picture, so that layout never
+    // goes looking for a file of that name.
+    void checkCharFormat(QTextCharFormat& format)
+    {
+        if (format.hasProperty(TextMarks::RevisionId)) {
+            auto it = revisionIds_.constFind(TextMarks::revisionOf(format));
+            if (it == revisionIds_.constEnd())
+                fail(QStringLiteral("unknown revision"));
+            format.setProperty(TextMarks::RevisionId, it.value());
+        }
+        if (format.hasProperty(QTextFormat::ImageName)) {
+            const QString name = format.stringProperty(QTextFormat::ImageName);
+            if (name.isEmpty() || name.size() > MaxNameLength)
+                fail(QStringLiteral("bad image name"));
+            referencedImages_.insert(name);
+        }
+    }
+
+    void readImages()
+    {
+        qint64 pixels = 0;
+        while (nextToken() == QXmlStreamReader::StartElement) {
+            if (xml_.name() != u"img" || images_.size() >= MaxImages)
+                fail(QStringLiteral("bad image"));
+            const QString name = textAttribute("n");
+            if (images_.contains(name))
+                fail(QStringLiteral("image listed twice"));
+            const QString data = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+            checkXmlError();
+            auto decoded = QByteArray::fromBase64Encoding(data.toLatin1(),
+                                                          QByteArray::AbortOnBase64DecodingErrors);
+            if (!decoded)
+                fail(QStringLiteral("bad image data"));
+            QBuffer buffer(&*decoded);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader reader(&buffer, "png");
+            reader.setDecideFormatFromContent(false);
+            const QSize size = reader.size();
+            if (!size.isValid() || size.isEmpty() || size.width() > MaxImageSide ||
+                size.height() > MaxImageSide) {
+                fail(QStringLiteral("bad image size"));
+            }
+            pixels += qint64(size.width()) * size.height();
+            if (pixels > MaxImagePixels)
+                fail(QStringLiteral("images too large"));
+            QImage image = reader.read();
+            if (image.isNull() || image.size() != size)
+                fail(QStringLiteral("bad image data"));
+            images_.insert(name, image);
+        }
+    }
+
+    void readSheets()
+    {
+        QSet<QString> names;
+        while (nextToken() == QXmlStreamReader::StartElement) {
+            if (xml_.name() != u"sheet" || int(result_.sheets.size()) >= MaxSheets)
+                fail(QStringLiteral("bad sheet"));
+            const QString name = textAttribute("n");
+            if (names.contains(name))
+                fail(QStringLiteral("sheet listed twice"));
+            names.insert(name);
+            auto text = EditorDocument::newSheetDocument();
+            text->setUndoRedoEnabled(false);
+            for (auto it = images_.constBegin(); it != images_.constEnd(); ++it) {
+                if (sheetUses(it.key()))
+                    text->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
+            }
+            QTextCursor cursor(text.get());
+            readContainer(cursor, nullptr, 0);
+            text->setUndoRedoEnabled(true);
+            text->setModified(false);
+            result_.sheets.push_back(Sheet{name, std::move(text)});
+        }
+        if (result_.sheets.empty())
+            fail(QStringLiteral("no sheet"));
+    }
+
+    // Pictures are few; every sheet gets all of them, which keeps the check simple.
+    bool sheetUses(const QString&) const { return true; }
+
+    const QTextCharFormat& charFormat(int index)
+    {
+        if (index < 0 || index >= int(charFormats_.size()))
+            fail(QStringLiteral("bad char format"));
+        return charFormats_[size_t(index)];
+    }
+
+    // Paragraphs and tables of the root frame or of a cell, up to the container's end element.
+    // The cursor starts in the container's first, empty paragraph. A table must come after a
+    // paragraph and be followed by one, the way Qt keeps them.
+    void readContainer(QTextCursor& cursor, const QTextCharFormat* cellFormat, int depth)
+    {
+        bool freshBlock = true; // the cursor's paragraph exists and is still empty
+        bool firstInContainer = true;
+        bool lastWasBlock = false;
+        while (nextToken() == QXmlStreamReader::StartElement) {
+            const QStringView name = xml_.name();
+            if (name == u"p") {
+                const int b = intAttribute("b", 0, int(blockFormats_.size()) - 1);
+                const QTextBlockFormat& blockFormat = blockFormats_[size_t(b)];
+                const bool inheritsCell = cellFormat && firstInContainer;
+                const QTextCharFormat& blockChar =
+                    inheritsCell ? *cellFormat : charFormat(intAttribute("c", 0, MaxFormats));
+                if (freshBlock) {
+                    cursor.setBlockFormat(blockFormat);
+                    if (!inheritsCell)
+                        cursor.setBlockCharFormat(blockChar);
+                } else {
+                    cursor.insertBlock(blockFormat, blockChar);
+                }
+                readRuns(cursor);
+                freshBlock = false;
+                firstInContainer = false;
+                lastWasBlock = true;
+            } else if (name == u"table") {
+                if (!lastWasBlock || depth >= MaxTableDepth)
+                    fail(QStringLiteral("misplaced table"));
+                readTable(cursor, depth + 1);
+                freshBlock = true;
+                lastWasBlock = false;
+            } else {
+                fail(QStringLiteral("paragraph or table expected"));
+            }
+        }
+        if (!lastWasBlock)
+            fail(QStringLiteral("container must end with a paragraph"));
+    }
+
+    void readRuns(QTextCursor& cursor)
+    {
+        while (nextToken() == QXmlStreamReader::StartElement) {
+            if (xml_.name() != u"r")
+                fail(QStringLiteral("run expected"));
+            const QTextCharFormat& format = charFormat(intAttribute("f", 0, MaxFormats));
+            const QString raw = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+            checkXmlError();
+            QString text;
+            if (!FormatCodec::unescape(raw, text))
+                fail(QStringLiteral("bad escape in text"));
+            // Paragraph breaks are elements; a break character inside a run would make one
+            // behind the format table's back.
+            for (QChar c : text) {
+                const char16_t u = c.unicode();
+                if (u == QChar::ParagraphSeparator || u == 0xFDD0 || u == 0xFDD1 || u == u'\n' ||
+                    u == u'\r')
+                    fail(QStringLiteral("break inside a run"));
+            }
+            cursor.insertText(text, format);
+        }
+    }
+
+    void readTable(QTextCursor& cursor, int depth)
+    {
+        const int f = intAttribute("f", 0, int(tableFormats_.size()) - 1);
+        const int rows = intAttribute("rows", 1, MaxTableRows);
+        const int cols = intAttribute("cols", 1, MaxTableColumns);
+        tableCells_ += qint64(rows) * cols;
+        if (tableCells_ > MaxTableCells)
+            fail(QStringLiteral("too many table cells"));
+        QTextTable* table = cursor.insertTable(rows, cols, tableFormats_[size_t(f)]);
+        std::vector<bool> covered(size_t(rows) * size_t(cols), false);
+        int lastCell = -1;
+        while (nextToken() == QXmlStreamReader::StartElement) {
+            if (xml_.name() != u"cell")
+                fail(QStringLiteral("cell expected"));
+            const int r = intAttribute("r", 0, rows - 1);
+            const int c = intAttribute("c", 0, cols - 1);
+            const int rs = intAttribute("rs", 1, rows - r, 1);
+            const int cs = intAttribute("cs", 1, cols - c, 1);
+            if (r * cols + c <= lastCell)
+                fail(QStringLiteral("cells out of order"));
+            lastCell = r * cols + c;
+            for (int i = r; i < r + rs; ++i) {
+                for (int j = c; j < c + cs; ++j) {
+                    if (covered[size_t(i) * size_t(cols) + size_t(j)])
+                        fail(QStringLiteral("overlapping cells"));
+                    covered[size_t(i) * size_t(cols) + size_t(j)] = true;
+                }
+            }
+            const QTextCharFormat& cellFormat = charFormat(intAttribute("f", 0, MaxFormats));
+            if (rs > 1 || cs > 1)
+                table->mergeCells(r, c, rs, cs);
+            QTextTableCell cell = table->cellAt(r, c);
+            cell.setFormat(cellFormat);
+            QTextCursor inCell = cell.firstCursorPosition();
+            readContainer(inCell, &cellFormat, depth);
+        }
+        cursor.setPosition(table->lastPosition() + 1);
+    }
+
+    QXmlStreamReader xml_;
+    RevisionTable* mergeInto_;
+    LoadedDocument result_;
+    std::set<QString> seenAuthors_;
+    QHash<int, int> revisionIds_;
+    std::vector<QTextCharFormat> charFormats_;
+    std::vector<QTextBlockFormat> blockFormats_;
+    std::vector<QTextTableFormat> tableFormats_;
+    QSet<QString> referencedImages_;
+    QHash<QString, QImage> images_;
+    qint64 tableCells_ = 0;
+};
+
+} // namespace
+
+std::optional<LoadedDocument> read(const QString& text, QString* error, RevisionTable* mergeInto)
+{
+    if (text.size() > MaxInputChars) {
+        if (error)
+            *error = QStringLiteral("text too long");
+        return std::nullopt;
+    }
+    // A merge must not leave half a document's records behind when it fails.
+    RevisionTable scratch;
+    if (mergeInto)
+        scratch = *mergeInto;
+    try {
+        Reader reader(text, mergeInto ? &scratch : nullptr);
+        LoadedDocument result = reader.run();
+        if (mergeInto)
+            *mergeInto = std::move(scratch);
+        return result;
+    } catch (const Failure& failure) {
+        if (error)
+            *error = failure.reason;
+        return std::nullopt;
+    }
+}
+
+} // namespace DocumentXml

@@ -1,0 +1,357 @@
+#include "editor/EditController.h"
+
+#include "editor/EditorDocument.h"
+#include "editor/TextMarks.h"
+
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+
+using namespace RevisionEditing;
+
+namespace {
+
+QDateTime currentSecond()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return now.addMSecs(-now.time().msec());
+}
+
+bool isSpace(const QString& text)
+{
+    return !text.isEmpty() && text.back().isSpace();
+}
+
+} // namespace
+
+EditController::EditController(EditorDocument* document, QObject* parent)
+    : QObject(parent), document_(document), clock_(currentSecond)
+{
+    connect(document_, &EditorDocument::activeSheetChanged, this, [this] { breakGroup(); });
+}
+
+bool EditController::setMode(int mode)
+{
+    if (mode < FreeMode || mode > FieldsOnlyMode)
+        return false;
+    mode_ = mode;
+    return true;
+}
+
+bool EditController::ask(EditRequest& request)
+{
+    emit beforeEdit(&request);
+    return !request.isRefused() && mode_ != ReadOnlyMode;
+}
+
+EditAuthor EditController::author()
+{
+    return EditAuthor{&document_->revisions(), userName_, tracking_, clock_()};
+}
+
+// In the fields-only mode text may only enter a field; it takes the field's format.
+bool EditController::mayInsertAt(const QTextCursor& cursor, QTextCharFormat& base) const
+{
+    if (mode_ != FieldsOnlyMode)
+        return true;
+    if (cursor.hasComplexSelection())
+        return false;
+    if (cursor.hasSelection())
+        return rangeIsField(cursor.document(), cursor.selectionStart(), cursor.selectionEnd());
+    return fieldAt(cursor.document(), cursor.position(), &base);
+}
+
+// A field must keep at least one character, or there would be nowhere left to type into it.
+bool EditController::mayRemove(QTextDocument* text, int from, int to) const
+{
+    if (mode_ != FieldsOnlyMode)
+        return true;
+    if (!rangeIsField(text, from, to))
+        return false;
+    if (tracking_)
+        return true; // tracked deletions stay in place
+    const QTextBlock block = text->findBlock(from);
+    const bool before = from > block.position() && TextMarks::isField(formatAt(text, from - 1));
+    const bool after =
+        to < block.position() + block.length() - 1 && TextMarks::isField(formatAt(text, to));
+    return before || after;
+}
+
+void EditController::open(QTextCursor& cursor, bool join)
+{
+    if (join)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
+}
+
+bool EditController::replaceSelectionWith(QTextCursor& cursor, const QString& text, EditKind kind,
+                                          bool join)
+{
+    QTextCharFormat base = cursor.hasSelection()
+                               ? formatAt(cursor.document(), cursor.selectionStart())
+                               : cursor.charFormat();
+    if (!mayInsertAt(cursor, base))
+        return false;
+    EditAuthor who = author();
+    open(cursor, join && !cursor.hasSelection());
+    if (cursor.hasSelection())
+        removeSelection(cursor, who);
+    RevisionEditing::insertText(cursor, text, base, who);
+    cursor.endEditBlock();
+    group_ = Group{cursor.document(), kind, 0, cursor.position(), isSpace(text)};
+    return true;
+}
+
+bool EditController::type(QTextCursor& cursor, const QString& text, int key,
+                          Qt::KeyboardModifiers modifiers)
+{
+    EditRequest request(EditKind::Typing, text, key, modifiers);
+    if (!ask(request))
+        return false;
+    // A word is one undo step: keep joining until a space is followed by something else.
+    const bool join = group_.text == cursor.document() && group_.kind == EditKind::Typing &&
+                      group_.position == cursor.position() &&
+                      !(group_.endsWithSpace && !isSpace(text));
+    return replaceSelectionWith(cursor, text, EditKind::Typing, join);
+}
+
+bool EditController::commitInput(QTextCursor& cursor, const QString& text)
+{
+    EditRequest request(EditKind::InputMethod, text);
+    return ask(request) && replaceSelectionWith(cursor, text, EditKind::InputMethod, false);
+}
+
+bool EditController::insertText(QTextCursor& cursor, const QString& text)
+{
+    EditRequest request(EditKind::InsertText, text);
+    return ask(request) && replaceSelectionWith(cursor, text, EditKind::InsertText, false);
+}
+
+bool EditController::insertMimeData(QTextCursor& cursor, const QMimeData* data, EditKind kind)
+{
+    if (!data || !(data->hasText() || data->hasHtml()))
+        return false;
+    EditRequest request(kind, data->hasText()
+                                  ? data->text()
+                                  : QTextDocumentFragment::fromHtml(data->html()).toPlainText());
+    if (!ask(request))
+        return false;
+    // Into a field goes plain text in the field's format; elsewhere the formatting comes along.
+    if (mode_ == FieldsOnlyMode || !data->hasHtml())
+        return replaceSelectionWith(cursor, request.text(), kind, false);
+    EditAuthor who = author();
+    cursor.beginEditBlock();
+    if (cursor.hasSelection())
+        removeSelection(cursor, who);
+    insertFragment(cursor, QTextDocumentFragment::fromHtml(data->html(), cursor.document()), who);
+    cursor.endEditBlock();
+    group_ = {};
+    return true;
+}
+
+bool EditController::remove(QTextCursor& cursor, Reach reach, int key,
+                            Qt::KeyboardModifiers modifiers)
+{
+    EditRequest request(EditKind::Delete, QString(), key, modifiers);
+    if (!ask(request))
+        return false;
+    QTextDocument* text = cursor.document();
+    EditAuthor who = author();
+    if (cursor.hasSelection()) {
+        if (cursor.hasComplexSelection()
+                ? mode_ == FieldsOnlyMode
+                : !mayRemove(text, cursor.selectionStart(), cursor.selectionEnd())) {
+            return false;
+        }
+        cursor.beginEditBlock();
+        removeSelection(cursor, who);
+        cursor.endEditBlock();
+        group_ = {};
+        return true;
+    }
+
+    // The range a key reaches, passing over text that is already struck out and stopping at the
+    // edge of a cell or table.
+    const int position = cursor.position();
+    const int last = text->characterCount() - 1; // the final paragraph mark cannot go
+    const bool backwards = reach == Reach::PreviousCharacter || reach == Reach::PreviousWord;
+    int from = position;
+    int to = position;
+    auto passable = [&](int at) { return at >= 0 && at < last && !isStructural(text, at); };
+    auto skipDeleted = [&](int at, int step) {
+        while (passable(at) && isDeletedAt(text, *who.table, at))
+            at += step;
+        return at;
+    };
+    if (backwards) {
+        int at = skipDeleted(position - 1, -1);
+        if (!passable(at))
+            return false;
+        if (text->characterAt(at).isLowSurrogate() && passable(at - 1))
+            --at;
+        if (reach == Reach::PreviousWord) {
+            QTextCursor word(text);
+            word.setPosition(at + 1);
+            word.movePosition(QTextCursor::StartOfWord);
+            while (at > word.position() && passable(at - 1))
+                --at;
+        }
+        from = at;
+    } else {
+        int at = skipDeleted(position, 1);
+        if (!passable(at))
+            return false;
+        if (text->characterAt(at).isHighSurrogate() && passable(at + 1))
+            ++at;
+        int end = at + 1;
+        if (reach == Reach::NextWord || reach == Reach::EndOfParagraph) {
+            QTextCursor word(text);
+            word.setPosition(at);
+            word.movePosition(reach == Reach::NextWord ? QTextCursor::EndOfWord
+                                                       : QTextCursor::EndOfBlock);
+            while (end < word.position() && passable(end))
+                ++end;
+        }
+        to = end;
+    }
+    if (!mayRemove(text, from, to))
+        return false;
+
+    const bool join = group_.text == text && group_.kind == EditKind::Delete && group_.key == key &&
+                      group_.position == position;
+    open(cursor, join);
+    const int removed = removeRange(text, from, to, who);
+    cursor.setPosition(backwards ? from : to - removed);
+    cursor.endEditBlock();
+    group_ = Group{text, EditKind::Delete, key, cursor.position(), false};
+    return true;
+}
+
+bool EditController::cut(QTextCursor& cursor, const std::function<void()>& copy)
+{
+    if (!cursor.hasSelection())
+        return false;
+    EditRequest request(EditKind::Cut, QString());
+    if (!ask(request))
+        return false;
+    if (cursor.hasComplexSelection()
+            ? mode_ == FieldsOnlyMode
+            : !mayRemove(cursor.document(), cursor.selectionStart(), cursor.selectionEnd())) {
+        return false;
+    }
+    copy();
+    EditAuthor who = author();
+    cursor.beginEditBlock();
+    removeSelection(cursor, who);
+    cursor.endEditBlock();
+    group_ = {};
+    return true;
+}
+
+bool EditController::command(QTextCursor& cursor, const QString& name,
+                             const std::function<void(QTextCursor&)>& change)
+{
+    EditRequest request(EditKind::Command, name);
+    if (!ask(request))
+        return false;
+    QTextCharFormat unused;
+    if (mode_ == FieldsOnlyMode && !mayInsertAt(cursor, unused))
+        return false;
+    cursor.beginEditBlock();
+    change(cursor);
+    cursor.endEditBlock();
+    group_ = {};
+    return true;
+}
+
+bool EditController::undo(QTextCursor& cursor, bool byUser)
+{
+    if (byUser) {
+        EditRequest request(EditKind::Undo, QString());
+        if (!ask(request))
+            return false;
+    }
+    QTextDocument* text = document_->activeSheet();
+    if (!text->isUndoAvailable())
+        return false;
+    text->undo(&cursor);
+    group_ = {};
+    return true;
+}
+
+bool EditController::redo(QTextCursor& cursor, bool byUser)
+{
+    if (byUser) {
+        EditRequest request(EditKind::Redo, QString());
+        if (!ask(request))
+            return false;
+    }
+    QTextDocument* text = document_->activeSheet();
+    if (!text->isRedoAvailable())
+        return false;
+    text->redo(&cursor);
+    group_ = {};
+    return true;
+}
+
+int EditController::replaceAll(const QString& find, const QString& replacement,
+                               Qt::CaseSensitivity cs)
+{
+    if (find.isEmpty())
+        return 0;
+    QTextDocument* text = document_->activeSheet();
+    const RevisionTable& table = document_->revisions();
+    // Matches are looked for in each paragraph as it reads, struck-out text left out.
+    struct Match
+    {
+        int from;
+        int to;
+    };
+    std::vector<Match> matches;
+    for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+        QString visible;
+        std::vector<int> positions;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (table.isDeletion(TextMarks::revisionOf(fragment.charFormat())))
+                continue;
+            visible += fragment.text();
+            for (int i = 0; i < fragment.length(); ++i)
+                positions.push_back(fragment.position() + i);
+        }
+        for (qsizetype at = visible.indexOf(find, 0, cs); at >= 0;
+             at = visible.indexOf(find, at + find.size(), cs)) {
+            matches.push_back(
+                Match{positions[size_t(at)], positions[size_t(at + find.size() - 1)] + 1});
+        }
+    }
+    if (matches.empty())
+        return 0;
+    EditAuthor who = author();
+    QTextCursor cursor(text);
+    cursor.beginEditBlock();
+    for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
+        const QTextCharFormat base = formatAt(text, it->from);
+        if (who.tracking) {
+            const int removed = removeRange(text, it->from, it->to, who);
+            cursor.setPosition(it->to - removed);
+        } else {
+            cursor.setPosition(it->from);
+            cursor.setPosition(it->to, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+        if (!replacement.isEmpty())
+            RevisionEditing::insertText(cursor, replacement, base, who);
+    }
+    cursor.endEditBlock();
+    group_ = {};
+    return int(matches.size());
+}
+
+void EditController::acceptAll()
+{
+    for (int i = 0; i < document_->sheetCount(); ++i)
+        RevisionEditing::acceptAll(document_->sheet(i), document_->revisions());
+    group_ = {};
+}

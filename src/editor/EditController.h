@@ -1,0 +1,96 @@
+#pragma once
+
+#include "editor/EditRequest.h"
+#include "editor/RevisionEditing.h"
+
+#include <QObject>
+#include <QTextCursor>
+#include <functional>
+
+class EditorDocument;
+class QMimeData;
+
+// Carries out every edit of the active sheet: it shows the attempt to the host first, applies the
+// document mode, records revisions when tracking is on and groups undo steps the way a user sees
+// them (a typed word, a run of Backspaces, one paste). Views turn input into calls here; they
+// never change the text themselves.
+class EditController : public QObject
+{
+    Q_OBJECT
+public:
+    enum Mode
+    {
+        FreeMode = 0,
+        ReadOnlyMode = 1,
+        FieldsOnlyMode = 2,
+    };
+    // How far a deletion key reaches when nothing is selected.
+    enum class Reach
+    {
+        PreviousCharacter,
+        NextCharacter,
+        PreviousWord,
+        NextWord,
+        EndOfParagraph,
+    };
+
+    explicit EditController(EditorDocument* document, QObject* parent = nullptr);
+
+    bool setMode(int mode);
+    int mode() const { return mode_; }
+    void setTracking(bool on) { tracking_ = on; }
+    bool tracking() const { return tracking_; }
+    void setUserName(const QString& name) { userName_ = name; }
+    const QString& userName() const { return userName_; }
+    // Revision times come from here; tests put in a fixed clock.
+    void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+
+    // Edits at a cursor of the active sheet. Each returns false when the host or the mode refused
+    // it or there was nothing to do; the cursor then is unchanged.
+    bool type(QTextCursor& cursor, const QString& text, int key, Qt::KeyboardModifiers modifiers);
+    bool commitInput(QTextCursor& cursor, const QString& text);
+    bool insertText(QTextCursor& cursor, const QString& text);
+    bool insertMimeData(QTextCursor& cursor, const QMimeData* data, EditKind kind);
+    bool remove(QTextCursor& cursor, Reach reach, int key, Qt::KeyboardModifiers modifiers);
+    // `copy` runs once the cut is allowed, before the selection goes.
+    bool cut(QTextCursor& cursor, const std::function<void()>& copy);
+    // A change to the selection or at the caret, such as a format; `name` is what the host sees.
+    bool command(QTextCursor& cursor, const QString& name,
+                 const std::function<void(QTextCursor&)>& change);
+    bool undo(QTextCursor& cursor, bool byUser);
+    bool redo(QTextCursor& cursor, bool byUser);
+
+    // Whole-document operations of the program itself: no host check, any mode.
+    int replaceAll(const QString& find, const QString& replacement, Qt::CaseSensitivity cs);
+    void acceptAll();
+
+    // Ends the current undo group, so the next edit starts a step of its own.
+    void breakGroup() { group_ = {}; }
+
+signals:
+    void beforeEdit(EditRequest* request);
+
+private:
+    struct Group
+    {
+        QTextDocument* text = nullptr;
+        EditKind kind = EditKind::Command;
+        int key = 0;
+        int position = -1;
+        bool endsWithSpace = false;
+    };
+
+    bool ask(EditRequest& request);
+    EditAuthor author();
+    bool mayInsertAt(const QTextCursor& cursor, QTextCharFormat& base) const;
+    bool mayRemove(QTextDocument* text, int from, int to) const;
+    bool replaceSelectionWith(QTextCursor& cursor, const QString& text, EditKind kind, bool join);
+    void open(QTextCursor& cursor, bool join);
+
+    EditorDocument* document_;
+    int mode_ = FreeMode;
+    bool tracking_ = false;
+    QString userName_;
+    std::function<QDateTime()> clock_;
+    Group group_;
+};

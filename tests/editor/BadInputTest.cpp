@@ -1,0 +1,131 @@
+#include "EditorTesting.h"
+#include "editor/DocumentXml.h"
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+using namespace EditorTesting;
+
+namespace {
+
+QString readFixture(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// An editor with content, a mark and unsaved edits, so that any change a failed load made would
+// show in its stored text, its plain text or its modified flag.
+std::unique_ptr<DocumentEditor> editorWithContent()
+{
+    auto editor = makeEditor();
+    fill(*editor, QStringLiteral("原有内容"));
+    editor->SetRevisionMode(true);
+    editor->InsertText(QStringLiteral("改"));
+    return editor;
+}
+
+void expectRefusedAndUnchanged(const QString& input)
+{
+    auto editor = editorWithContent();
+    const QString before = editor->SaveToText();
+    const QString plainBefore = editor->GetPlainText();
+    ASSERT_TRUE(editor->IsModified());
+    EXPECT_NE(editor->LoadFromText(input), 0);
+    EXPECT_EQ(editor->SaveToText(), before);
+    EXPECT_EQ(editor->GetPlainText(), plainBefore);
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_EQ(editor->GetSheetNames(), QStringList{"sheet1"});
+}
+
+class BadFixture : public ::testing::TestWithParam<QString>
+{
+};
+
+TEST_P(BadFixture, IsRefusedAndLeavesTheEditorAsItWas)
+{
+    const QString text = readFixture(QStringLiteral(EDITOR_FIXTURES "/bad/") + GetParam());
+    ASSERT_FALSE(text.isEmpty()) << GetParam().toStdString();
+    expectRefusedAndUnchanged(text);
+}
+
+QStringList badFixtures()
+{
+    return QDir(QStringLiteral(EDITOR_FIXTURES "/bad")).entryList(QDir::Files, QDir::Name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, BadFixture, ::testing::ValuesIn(badFixtures()),
+                         [](const auto& info) {
+                             std::string name = info.param.toStdString();
+                             for (char& c : name) {
+                                 if (!isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             }
+                             return name;
+                         });
+
+// The bad fixtures are each a small change to this one; it must load, or they would prove nothing.
+TEST(BadInput, TheDocumentTheBadFixturesWereMadeFromLoads)
+{
+    auto editor = makeEditor();
+    ASSERT_EQ(editor->LoadFromText(readFixture(QStringLiteral(EDITOR_FIXTURES "/good/base.xml"))),
+              0);
+    EXPECT_EQ(editor->GetPlainText(), QStringLiteral("病历正文\n格子\n完"));
+}
+
+TEST(BadInput, EmptyTextAndBlanksAreRefused)
+{
+    expectRefusedAndUnchanged(QString());
+    expectRefusedAndUnchanged(QStringLiteral("   \n "));
+}
+
+TEST(BadInput, RandomBytesAreRefused)
+{
+    QRandomGenerator random(20240305);
+    for (int round = 0; round < 20; ++round) {
+        QByteArray bytes(1 + random.bounded(4000), Qt::Uninitialized);
+        for (char& b : bytes)
+            b = char(random.bounded(256));
+        expectRefusedAndUnchanged(QString::fromLatin1(bytes));
+        expectRefusedAndUnchanged(QString::fromUtf8(bytes));
+    }
+}
+
+TEST(BadInput, TextBeyondTheSizeLimitIsRefusedBeforeParsing)
+{
+    QString huge(DocumentXml::MaxInputChars + 1, u'a');
+    huge.replace(0, 40, QStringLiteral("<?xml version=\"1.0\"?><larkwell-document "));
+    expectRefusedAndUnchanged(huge);
+}
+
+TEST(BadInput, TablesNestedBeyondTheLimitAreRefused)
+{
+    const QString base = readFixture(QStringLiteral(EDITOR_FIXTURES "/good/base.xml"));
+    const QString cellStart = QStringLiteral(
+        "<table f=\"0\" rows=\"1\" cols=\"1\"><cell r=\"0\" c=\"0\" f=\"0\"><p b=\"0\"/>");
+    const QString cellEnd = QStringLiteral("</cell></table><p b=\"0\" c=\"0\"/>");
+    QString nested;
+    for (int depth = 0; depth <= DocumentXml::MaxTableDepth; ++depth)
+        nested = cellStart + nested + cellEnd;
+    QString text = base;
+    text.replace(QStringLiteral("</sheet>"), nested + QStringLiteral("</sheet>"));
+    ASSERT_NE(text, base);
+    expectRefusedAndUnchanged(text);
+}
+
+TEST(BadInput, MoreSheetsThanTheLimitAreRefused)
+{
+    QString text = readFixture(QStringLiteral(EDITOR_FIXTURES "/good/base.xml"));
+    QString sheets;
+    for (int i = 0; i < DocumentXml::MaxSheets; ++i)
+        sheets += QStringLiteral("<sheet n=\"s%1\"><p b=\"0\" c=\"0\"/></sheet>").arg(i);
+    text.replace(QStringLiteral("</sheets>"), sheets + QStringLiteral("</sheets>"));
+    expectRefusedAndUnchanged(text);
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "editor/DocumentEditor.h"
+#include "editor/EditController.h"
+#include "editor/EditorDocument.h"
+#include "editor/EditorView.h"
+#include "editor/RevisionEditing.h"
+#include "editor/TextMarks.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <memory>
+
+// Helpers shared by the editor tests: an editor on a fixed clock and a compact picture of a
+// sheet's characters and their marks.
+namespace EditorTesting {
+
+inline const QDateTime FixedTime(QDate(2024, 3, 5), QTime(8, 30, 0));
+
+inline std::unique_ptr<DocumentEditor> makeEditor(const QString& user = QStringLiteral("A:1"))
+{
+    auto editor = std::make_unique<DocumentEditor>();
+    editor->controller().setClock([] { return FixedTime; });
+    editor->SetUserName(user);
+    editor->resize(600, 400);
+    return editor;
+}
+
+inline QTextDocument* sheet(DocumentEditor& editor)
+{
+    return editor.document().activeSheet();
+}
+
+inline void setCaret(DocumentEditor& editor, int position)
+{
+    QTextCursor cursor(sheet(editor));
+    cursor.setPosition(position);
+    editor.view()->setTextCursor(cursor);
+}
+
+inline void select(DocumentEditor& editor, int from, int to)
+{
+    QTextCursor cursor(sheet(editor));
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    editor.view()->setTextCursor(cursor);
+}
+
+// Every character of the active sheet as stored, deleted text included: a paragraph break shows
+// as '|', the start of a table or cell as '[', the end of a table as ']'.
+inline QString raw(DocumentEditor& editor)
+{
+    QTextDocument* text = sheet(editor);
+    QString out;
+    for (int i = 0; i < text->characterCount() - 1; ++i) {
+        const QChar c = text->characterAt(i);
+        if (c == QChar::ParagraphSeparator)
+            out += u'|';
+        else if (c.unicode() == 0xFDD0)
+            out += u'[';
+        else if (c.unicode() == 0xFDD1)
+            out += u']';
+        else
+            out += c;
+    }
+    return out;
+}
+
+// One letter per character of raw(): 'i' inserted, 'd' deleted (upper case when by someone other
+// than `author`), '.' unmarked.
+inline QString marks(DocumentEditor& editor, const QString& author = QStringLiteral("A:1"))
+{
+    QTextDocument* text = sheet(editor);
+    QString out;
+    for (int i = 0; i < text->characterCount() - 1; ++i) {
+        const int id = TextMarks::revisionOf(RevisionEditing::formatAt(text, i));
+        const RevisionRecord* record = editor.document().revisions().find(id);
+        QChar mark = u'.';
+        if (record) {
+            mark = record->kind == RevisionKind::Delete ? u'd' : u'i';
+            if (record->author != author)
+                mark = mark.toUpper();
+        }
+        out += mark;
+    }
+    return out;
+}
+
+// Fills the active sheet through the model, untracked, with the caret at the end. The filling is
+// not an undo step: tests start from it.
+inline void fill(DocumentEditor& editor, const QString& text)
+{
+    QTextCursor cursor(sheet(editor));
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text);
+    sheet(editor)->clearUndoRedoStacks();
+    editor.view()->setTextCursor(cursor);
+}
+
+} // namespace EditorTesting

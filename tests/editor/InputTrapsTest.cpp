@@ -1,0 +1,202 @@
+#include "EditorTesting.h"
+#include "support/QtPrinters.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
+#include <QTest>
+#include <QTextTable>
+#include <gtest/gtest.h>
+
+using namespace EditorTesting;
+
+// The places where tracking is known to slip in editors: text from an input method, paste and
+// drop, cut, and deletions that cross paragraphs and table cells.
+namespace {
+
+void commit(DocumentEditor& e, const QString& text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(e.view(), &event);
+}
+
+void preedit(DocumentEditor& e, const QString& text)
+{
+    QInputMethodEvent event(text, {});
+    QApplication::sendEvent(e.view(), &event);
+}
+
+// "ab" before a 1 x 2 table holding "c" and "d", then "ef".
+QTextTable* tableDocument(DocumentEditor& e)
+{
+    fill(e, QStringLiteral("ab"));
+    QTextCursor cursor(sheet(e));
+    cursor.movePosition(QTextCursor::End);
+    QTextTable* table = cursor.insertTable(1, 2);
+    table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("c"));
+    table->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("d"));
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("ef"));
+    sheet(e)->clearUndoRedoStacks();
+    return table;
+}
+
+// Selects both cells, which Qt turns into a cell selection.
+void selectCells(DocumentEditor& e, QTextTable* table)
+{
+    QTextCursor cursor = table->cellAt(0, 0).firstCursorPosition();
+    cursor.setPosition(table->cellAt(0, 1).lastCursorPosition().position(),
+                       QTextCursor::KeepAnchor);
+    ASSERT_TRUE(cursor.hasComplexSelection());
+    e.view()->setTextCursor(cursor);
+}
+
+class InputTraps : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        editor = makeEditor();
+        QApplication::clipboard()->clear();
+    }
+    std::unique_ptr<DocumentEditor> editor;
+};
+
+TEST_F(InputTraps, InputMethodCommitIsTracked)
+{
+    fill(*editor, QStringLiteral("患者"));
+    editor->SetRevisionMode(true);
+    commit(*editor, QStringLiteral("头痛"));
+    EXPECT_EQ(raw(*editor), QStringLiteral("患者头痛"));
+    EXPECT_EQ(marks(*editor), "..ii");
+}
+
+TEST_F(InputTraps, ComposingChangesNothingAndTheCommitReplacesTheSelection)
+{
+    fill(*editor, QStringLiteral("原文"));
+    editor->SetRevisionMode(true);
+    select(*editor, 0, 2);
+    const QString before = editor->SaveToText();
+    preedit(*editor, QStringLiteral("xin"));
+    EXPECT_EQ(editor->SaveToText(), before);
+    EXPECT_EQ(editor->GetPlainText(), QStringLiteral("原文"));
+    commit(*editor, QStringLiteral("新"));
+    EXPECT_EQ(raw(*editor), QStringLiteral("原文新"));
+    EXPECT_EQ(marks(*editor), "ddi");
+    EXPECT_EQ(editor->GetPlainText(), QStringLiteral("新"));
+}
+
+TEST_F(InputTraps, PasteOverASelectionIsTracked)
+{
+    fill(*editor, QStringLiteral("Hello world"));
+    editor->SetRevisionMode(true);
+    QApplication::clipboard()->setText(QStringLiteral("Bye"));
+    select(*editor, 0, 5);
+    QTest::keyClick(editor->view(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(raw(*editor), "HelloBye world");
+    EXPECT_EQ(marks(*editor), "dddddiii......");
+}
+
+TEST_F(InputTraps, PastedFormattingIsKeptAndMarked)
+{
+    fill(*editor, QStringLiteral("ab"));
+    editor->SetRevisionMode(true);
+    auto* data = new QMimeData;
+    data->setHtml(QStringLiteral("<b>粗</b>"));
+    QApplication::clipboard()->setMimeData(data);
+    setCaret(*editor, 1);
+    editor->view()->pasteClipboard();
+    EXPECT_EQ(raw(*editor), QStringLiteral("a粗b"));
+    EXPECT_EQ(marks(*editor), ".i.");
+    EXPECT_EQ(RevisionEditing::formatAt(sheet(*editor), 1).fontWeight(), QFont::Bold);
+}
+
+TEST_F(InputTraps, CutIsATrackedDeletionAndFillsTheClipboard)
+{
+    fill(*editor, QStringLiteral("Hello world"));
+    editor->SetRevisionMode(true);
+    select(*editor, 6, 11);
+    QTest::keyClick(editor->view(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "world");
+    EXPECT_EQ(raw(*editor), "Hello world");
+    EXPECT_EQ(marks(*editor), "......ddddd");
+}
+
+TEST_F(InputTraps, DropIsTracked)
+{
+    editor->show();
+    fill(*editor, QStringLiteral("ab"));
+    editor->SetRevisionMode(true);
+    QTextCursor at(sheet(*editor));
+    at.setPosition(1);
+    const QPoint point = editor->view()->cursorRect(at).center();
+    QMimeData data;
+    data.setText(QStringLiteral("拖"));
+    EXPECT_TRUE(editor->view()->dropData(&data, point));
+    EXPECT_EQ(raw(*editor), QStringLiteral("a拖b"));
+    EXPECT_EQ(marks(*editor), ".i.");
+}
+
+TEST_F(InputTraps, DeletingAcrossTableCellsStrikesTheirTextAndKeepsTheTable)
+{
+    QTextTable* table = tableDocument(*editor);
+    editor->SetRevisionMode(true);
+    selectCells(*editor, table);
+    QTest::keyClick(editor->view(), Qt::Key_Delete);
+    EXPECT_EQ(raw(*editor), "ab[c[d]ef");
+    EXPECT_EQ(marks(*editor), "...d.d...");
+    EXPECT_EQ(editor->GetPlainText(), "ab\n\n\nef");
+    editor->AcceptAllRevisions();
+    EXPECT_EQ(raw(*editor), "ab[[]ef");
+    EXPECT_EQ(table->rows(), 1);
+    EXPECT_EQ(table->columns(), 2);
+}
+
+TEST_F(InputTraps, DeletingFromBeforeATableToAfterItNeverMergesCells)
+{
+    QTextTable* table = tableDocument(*editor);
+    editor->SetRevisionMode(true);
+    select(*editor, 1, 8);
+    QTest::keyClick(editor->view(), Qt::Key_Backspace);
+    EXPECT_EQ(raw(*editor), "ab[c[d]ef");
+    EXPECT_EQ(marks(*editor), ".d.d.d.d.");
+    EXPECT_EQ(editor->GetPlainText(), "a\n\n\nf");
+    editor->AcceptAllRevisions();
+    EXPECT_EQ(raw(*editor), "a[[]f");
+    EXPECT_EQ(table->columns(), 2);
+}
+
+TEST_F(InputTraps, PastingOverACellSelectionStrikesTheCellsAndInsertsInTheFirst)
+{
+    QTextTable* table = tableDocument(*editor);
+    editor->SetRevisionMode(true);
+    QApplication::clipboard()->setText(QStringLiteral("Z"));
+    selectCells(*editor, table);
+    QTest::keyClick(editor->view(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(raw(*editor), "ab[cZ[d]ef");
+    EXPECT_EQ(marks(*editor), "...di.d...");
+}
+
+TEST_F(InputTraps, BackspaceAtTheStartOfACellLeavesTheCellBoundaryAlone)
+{
+    QTextTable* table = tableDocument(*editor);
+    for (bool tracking : {false, true}) {
+        editor->SetRevisionMode(tracking);
+        editor->view()->setTextCursor(table->cellAt(0, 1).firstCursorPosition());
+        QTest::keyClick(editor->view(), Qt::Key_Backspace);
+        EXPECT_EQ(raw(*editor), "ab[c[d]ef");
+        EXPECT_EQ(table->columns(), 2);
+    }
+}
+
+TEST_F(InputTraps, UntrackedDeletionOfAWholeTableRemovesIt)
+{
+    tableDocument(*editor);
+    select(*editor, 1, 8);
+    QTest::keyClick(editor->view(), Qt::Key_Delete);
+    EXPECT_EQ(raw(*editor), "af");
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+#include "EditorTesting.h"
+#include "support/QtPrinters.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace EditorTesting;
+
+namespace {
+
+// Every way a user or the program edits at the caret. Each starts from "Hello world" with
+// "world" selected and one earlier edit on the undo stack.
+struct EditAction
+{
+    const char* name;
+    EditKind kind;
+    std::function<void(DocumentEditor&)> run;
+};
+
+void dropText(DocumentEditor& e)
+{
+    QMimeData data;
+    data.setText(QStringLiteral("drop"));
+    e.view()->dropData(&data, QPoint(5, 5));
+}
+
+const EditAction Actions[] = {
+    {"TypedKey", EditKind::Typing, [](DocumentEditor& e) { QTest::keyClick(e.view(), 'x'); }},
+    {"Enter", EditKind::Typing,
+     [](DocumentEditor& e) { QTest::keyClick(e.view(), Qt::Key_Return); }},
+    {"Backspace", EditKind::Delete,
+     [](DocumentEditor& e) { QTest::keyClick(e.view(), Qt::Key_Backspace); }},
+    {"Delete", EditKind::Delete,
+     [](DocumentEditor& e) { QTest::keyClick(e.view(), Qt::Key_Delete); }},
+    {"InputMethodCommit", EditKind::InputMethod,
+     [](DocumentEditor& e) {
+         QInputMethodEvent event;
+         event.setCommitString(QStringLiteral("中文"));
+         QApplication::sendEvent(e.view(), &event);
+     }},
+    {"Paste", EditKind::Paste,
+     [](DocumentEditor& e) { QTest::keyClick(e.view(), Qt::Key_V, Qt::ControlModifier); }},
+    {"Cut", EditKind::Cut,
+     [](DocumentEditor& e) { QTest::keyClick(e.view(), Qt::Key_X, Qt::ControlModifier); }},
+    {"Drop", EditKind::Drop, dropText},
+    {"InsertText", EditKind::InsertText,
+     [](DocumentEditor& e) { e.InsertText(QStringLiteral("插")); }},
+    {"MarkField", EditKind::Command, [](DocumentEditor& e) { e.MarkField(QStringLiteral("f")); }},
+    {"UndoKey", EditKind::Undo,
+     [](DocumentEditor& e) { QTest::keyClick(e.view(), Qt::Key_Z, Qt::ControlModifier); }},
+};
+
+std::unique_ptr<DocumentEditor> prepared()
+{
+    auto editor = makeEditor();
+    fill(*editor, QStringLiteral("Hello world"));
+    QTextCursor cursor = editor->view()->textCursor();
+    editor->controller().insertText(cursor, QStringLiteral("!"));
+    select(*editor, 6, 11);
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    return editor;
+}
+
+class EachEdit : public ::testing::TestWithParam<EditAction>
+{
+};
+
+TEST_P(EachEdit, IsShownToTheHostWithItsKindAndChangesTheDocument)
+{
+    auto editor = prepared();
+    const QString before = editor->SaveToText();
+    std::vector<EditKind> seen;
+    QObject::connect(editor.get(), &DocumentEditor::BeforeEdit,
+                     [&](EditRequest* request) { seen.push_back(request->kind()); });
+    GetParam().run(*editor);
+    EXPECT_EQ(seen, std::vector<EditKind>{GetParam().kind});
+    EXPECT_NE(editor->SaveToText(), before);
+}
+
+TEST_P(EachEdit, RefusedByTheHostChangesNothing)
+{
+    auto editor = prepared();
+    const QString before = editor->SaveToText();
+    QObject::connect(editor.get(), &DocumentEditor::BeforeEdit,
+                     [](EditRequest* request) { request->refuse(); });
+    GetParam().run(*editor);
+    EXPECT_EQ(editor->SaveToText(), before);
+}
+
+// The host still sees the attempt in read-only mode: its rights check tells the user why.
+TEST_P(EachEdit, InReadOnlyModeChangesNothingButIsStillShownToTheHost)
+{
+    auto editor = prepared();
+    ASSERT_EQ(editor->SetDocumentMode(1), 0);
+    const QString before = editor->SaveToText();
+    int seen = 0;
+    QObject::connect(editor.get(), &DocumentEditor::BeforeEdit, [&](EditRequest*) { ++seen; });
+    GetParam().run(*editor);
+    EXPECT_EQ(editor->SaveToText(), before);
+    EXPECT_EQ(seen, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, EachEdit, ::testing::ValuesIn(Actions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HostHook, SeesTheTextOrKeyOfTheEdit)
+{
+    auto editor = makeEditor();
+    std::vector<std::pair<QString, int>> seen;
+    QObject::connect(editor.get(), &DocumentEditor::BeforeEdit, [&](EditRequest* request) {
+        seen.emplace_back(request->text(), request->key());
+    });
+    QTest::keyClick(editor->view(), 'a');
+    QTest::keyClick(editor->view(), Qt::Key_Backspace);
+    editor->InsertText(QStringLiteral("查房"));
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], std::make_pair(QStringLiteral("a"), int(Qt::Key_A)));
+    EXPECT_EQ(seen[1], std::make_pair(QString(), int(Qt::Key_Backspace)));
+    EXPECT_EQ(seen[2].first, QStringLiteral("查房"));
+}
+
+TEST(HostHook, CaretMovementSelectionAndCopyAreNotEdits)
+{
+    auto editor = makeEditor();
+    fill(*editor, QStringLiteral("Hello world"));
+    setCaret(*editor, 0);
+    int seen = 0;
+    QObject::connect(editor.get(), &DocumentEditor::BeforeEdit, [&](EditRequest*) { ++seen; });
+    const QString before = editor->SaveToText();
+    QTest::keyClick(editor->view(), Qt::Key_Right);
+    QTest::keyClick(editor->view(), Qt::Key_End);
+    QTest::keyClick(editor->view(), Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClick(editor->view(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(editor->view(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(seen, 0);
+    EXPECT_EQ(editor->SaveToText(), before);
+    EXPECT_EQ(QApplication::clipboard()->text(), "Hello world");
+    EXPECT_EQ(editor->view()->textCursor().selectedText(), "Hello world");
+}
+
+// The host's rights check switches tracking on for the very key that triggered it.
+TEST(HostHook, TrackingSwitchedOnByTheHookAppliesToThatEdit)
+{
+    auto editor = makeEditor();
+    fill(*editor, QStringLiteral("ab"));
+    QObject::connect(editor.get(), &DocumentEditor::BeforeEdit,
+                     [&](EditRequest*) { editor->SetRevisionMode(true); });
+    QTest::keyClick(editor->view(), 'c');
+    EXPECT_EQ(marks(*editor), "..i");
+}
+
+TEST(Modes, WholeDocumentOperationsWorkWhileReadOnly)
+{
+    auto source = makeEditor();
+    fill(*source, QStringLiteral("模板"));
+    source->CopySheet();
+    const QString stored = source->SaveToText();
+
+    auto editor = makeEditor();
+    fill(*editor, QStringLiteral("{姓名}"));
+    editor->SetRevisionMode(true);
+    editor->InsertText(QStringLiteral("新"));
+    QTest::keyClick(editor->view(), Qt::Key_Backspace);
+    editor->InsertText(QStringLiteral("新"));
+    ASSERT_EQ(editor->SetDocumentMode(1), 0);
+
+    EXPECT_EQ(editor->Undo(), 0);
+    EXPECT_EQ(editor->GetPlainText(), QStringLiteral("{姓名}"));
+    EXPECT_EQ(editor->Redo(), 0);
+    EXPECT_EQ(editor->ReplaceAll(QStringLiteral("{姓名}"), QStringLiteral("张三")), 0);
+    EXPECT_EQ(editor->GetPlainText(), QStringLiteral("张三新"));
+    EXPECT_EQ(editor->AcceptAllRevisions(), 0);
+    EXPECT_EQ(raw(*editor), QStringLiteral("张三新"));
+    EXPECT_EQ(editor->PasteSheet(), 0);
+    EXPECT_EQ(editor->RenameSheet(editor->GetActiveSheetName(), QStringLiteral("模板")), 0);
+    EXPECT_EQ(editor->DeleteSheet(QStringLiteral("sheet1")), 0);
+    EXPECT_EQ(editor->GetSheetNames(), QStringList{"模板"});
+    EXPECT_EQ(editor->LoadFromText(stored), 0);
+    EXPECT_EQ(editor->GetPlainText(), QStringLiteral("模板"));
+    EXPECT_EQ(editor->GetDocumentMode(), 1);
+}
+
+TEST(Modes, OnlyKnownModesAreAccepted)
+{
+    auto editor = makeEditor();
+    EXPECT_NE(editor->SetDocumentMode(3), 0);
+    EXPECT_NE(editor->SetDocumentMode(-1), 0);
+    EXPECT_EQ(editor->GetDocumentMode(), 0);
+}
+
+class FieldsOnly : public ::testing::Test
+{
+protected:
+    // "姓名：" then the field "____" then "。"
+    void SetUp() override
+    {
+        editor = makeEditor();
+        fill(*editor, QStringLiteral("姓名："));
+        ASSERT_EQ(editor->InsertField(QStringLiteral("name"), QStringLiteral("____")), 0);
+        fill(*editor, QStringLiteral("。"));
+        QTextCursor end(sheet(*editor));
+        end.setPosition(7);
+        end.setPosition(8, QTextCursor::KeepAnchor);
+        end.setCharFormat(QTextCharFormat()); // "。" is not part of the field
+        sheet(*editor)->clearUndoRedoStacks();
+        ASSERT_EQ(editor->SetDocumentMode(2), 0);
+    }
+    std::unique_ptr<DocumentEditor> editor;
+};
+
+TEST_F(FieldsOnly, TextGoesIntoAFieldAndStaysPartOfIt)
+{
+    setCaret(*editor, 5);
+    QTest::keyClicks(editor->view(), "ab");
+    setCaret(*editor, 3);
+    editor->InsertText(QStringLiteral("张"));
+    setCaret(*editor, 10);
+    QTest::keyClick(editor->view(), 'z'); // right after the field: continues it
+    EXPECT_EQ(raw(*editor), QStringLiteral("姓名：张__ab__z。"));
+    for (int i = 3; i <= 10; ++i)
+        EXPECT_TRUE(TextMarks::isField(RevisionEditing::formatAt(sheet(*editor), i))) << i;
+}
+
+TEST_F(FieldsOnly, EditsOutsideAFieldAreRefused)
+{
+    const QString before = editor->SaveToText();
+    setCaret(*editor, 1);
+    QTest::keyClick(editor->view(), 'x');
+    EXPECT_NE(editor->InsertText(QStringLiteral("x")), 0);
+    QTest::keyClick(editor->view(), Qt::Key_Delete);
+    select(*editor, 2, 5); // from the label into the field
+    QTest::keyClick(editor->view(), Qt::Key_Delete);
+    QTest::keyClick(editor->view(), 'x');
+    EXPECT_EQ(editor->SaveToText(), before);
+}
+
+TEST_F(FieldsOnly, AFieldKeepsAtLeastOneCharacterButCanBeRetyped)
+{
+    select(*editor, 3, 7);
+    const QString before = editor->SaveToText();
+    QTest::keyClick(editor->view(), Qt::Key_Delete);
+    EXPECT_EQ(editor->SaveToText(), before);
+    QTest::keyClicks(editor->view(), "Li");
+    EXPECT_EQ(raw(*editor), QStringLiteral("姓名：Li。"));
+    EXPECT_TRUE(TextMarks::isField(RevisionEditing::formatAt(sheet(*editor), 3)));
+    EXPECT_TRUE(TextMarks::isField(RevisionEditing::formatAt(sheet(*editor), 4)));
+}
+
+} // namespace

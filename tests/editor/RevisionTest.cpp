@@ -1,0 +1,294 @@
+#include "EditorTesting.h"
+#include "support/QtPrinters.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QToolTip>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace EditorTesting;
+
+namespace {
+
+void key(DocumentEditor& e, Qt::Key k, int times = 1)
+{
+    for (int i = 0; i < times; ++i)
+        QTest::keyClick(e.view(), k);
+}
+
+struct RevisionCase
+{
+    const char* name;
+    const char* start; // untracked text to begin with
+    std::function<void(DocumentEditor&)> edit;
+    const char* raw;   // see EditorTesting::raw()
+    const char* marks; // see EditorTesting::marks()
+    const char* plain; // GetPlainText()
+};
+
+const RevisionCase Cases[] = {
+    {"TypedTextIsAnInsertion", "Hello world",
+     [](DocumentEditor& e) {
+         setCaret(e, 6);
+         QTest::keyClicks(e.view(), "big ");
+     },
+     "Hello big world", "......iiii.....", "Hello big world"},
+    {"BackspaceStrikesTextOutAndKeepsIt", "Hello world",
+     [](DocumentEditor& e) {
+         setCaret(e, 5);
+         key(e, Qt::Key_Backspace, 2);
+     },
+     "Hello world", "...dd......", "Hel world"},
+    {"DeleteKeyStrikesOutForwards", "Hello world",
+     [](DocumentEditor& e) {
+         setCaret(e, 0);
+         key(e, Qt::Key_Delete, 2);
+     },
+     "Hello world", "dd.........", "llo world"},
+    {"BackspacePassesOverTextAlreadyStruckOut", "abc",
+     [](DocumentEditor& e) {
+         setCaret(e, 3);
+         key(e, Qt::Key_Backspace);
+         setCaret(e, 3);
+         key(e, Qt::Key_Backspace);
+     },
+     "abc", ".dd", "a"},
+    {"DeletingOnesOwnInsertionRemovesIt", "Hello world",
+     [](DocumentEditor& e) {
+         setCaret(e, 5);
+         QTest::keyClicks(e.view(), "XY");
+         key(e, Qt::Key_Backspace);
+     },
+     "HelloX world", ".....i......", "HelloX world"},
+    {"DeletingAcrossOnesOwnInsertionRemovesOnlyIt", "Hello world",
+     [](DocumentEditor& e) {
+         setCaret(e, 5);
+         QTest::keyClicks(e.view(), "XY");
+         select(e, 4, 8);
+         key(e, Qt::Key_Delete);
+     },
+     "Hello world", "....dd.....", "Hellworld"},
+    {"AnotherUsersInsertionIsStruckOutNotRemoved", "Hello world",
+     [](DocumentEditor& e) {
+         e.SetUserName("B:1");
+         setCaret(e, 5);
+         QTest::keyClicks(e.view(), "XY");
+         e.SetUserName("A:1");
+         key(e, Qt::Key_Backspace, 2);
+     },
+     "HelloXY world", ".....dd......", "Hello world"},
+    {"ParagraphMarkInsideADeletion", "ab\ncd",
+     [](DocumentEditor& e) {
+         select(e, 1, 4);
+         key(e, Qt::Key_Delete);
+     },
+     "ab|cd", ".ddd.", "ad"},
+    {"BackspaceOverAParagraphMark", "ab\ncd",
+     [](DocumentEditor& e) {
+         setCaret(e, 3);
+         key(e, Qt::Key_Backspace);
+     },
+     "ab|cd", "..d..", "abcd"},
+    {"TypingOverASelectionStrikesItAndInsertsAfterIt", "Hello world",
+     [](DocumentEditor& e) {
+         select(e, 0, 5);
+         QTest::keyClicks(e.view(), "Hi");
+     },
+     "HelloHi world", "dddddii......", "Hi world"},
+    {"EnterIsATrackedParagraphMark", "ab",
+     [](DocumentEditor& e) {
+         setCaret(e, 1);
+         key(e, Qt::Key_Return);
+     },
+     "a|b", ".i.", "a\nb"},
+    {"TextTypedAfterADeletionIsNotPartOfIt", "Hello world",
+     [](DocumentEditor& e) {
+         setCaret(e, 5);
+         key(e, Qt::Key_Backspace);
+         QTest::keyClicks(e.view(), "0");
+     },
+     "Hell0o world", "....id......", "Hell0 world"},
+    {"InsertTextIsTracked", "ab",
+     [](DocumentEditor& e) {
+         setCaret(e, 1);
+         e.InsertText(QStringLiteral("查房\n记录"));
+     },
+     "a查房|记录b", ".iiiii.", "a查房\n记录b"},
+    {"ReplaceAllIsTrackedAndSkipsStruckText", "{姓名}，{姓名}",
+     [](DocumentEditor& e) {
+         select(e, 5, 8);
+         key(e, Qt::Key_Delete); // strikes "{姓名" of the second placeholder
+         e.ReplaceAll(QStringLiteral("{姓名}"), QStringLiteral("张三"));
+     },
+     "{姓名}张三，{姓名}", "ddddii.ddd.", "张三，}"},
+    {"UntrackedEditsLeaveNoMarks", "Hello world",
+     [](DocumentEditor& e) {
+         e.SetRevisionMode(false);
+         setCaret(e, 5);
+         key(e, Qt::Key_Backspace);
+         QTest::keyClicks(e.view(), "0");
+     },
+     "Hell0 world", "...........", "Hell0 world"},
+};
+
+class TrackedEdit : public ::testing::TestWithParam<RevisionCase>
+{
+};
+
+TEST_P(TrackedEdit, LeavesTheExpectedTextAndMarks)
+{
+    auto editor = makeEditor();
+    fill(*editor, QString::fromUtf8(GetParam().start));
+    editor->SetRevisionMode(true);
+    GetParam().edit(*editor);
+    EXPECT_EQ(raw(*editor), QString::fromUtf8(GetParam().raw));
+    EXPECT_EQ(marks(*editor), QString::fromUtf8(GetParam().marks));
+    EXPECT_EQ(editor->GetPlainText(), QString::fromUtf8(GetParam().plain));
+}
+
+TEST_P(TrackedEdit, IsUndoneAsOneStepAtATime)
+{
+    auto editor = makeEditor();
+    fill(*editor, QString::fromUtf8(GetParam().start));
+    editor->SetRevisionMode(true);
+    const QString before = editor->SaveToText();
+    GetParam().edit(*editor);
+    while (editor->Undo() == 0) {
+    }
+    EXPECT_EQ(raw(*editor), QString::fromUtf8(GetParam().start).replace(u'\n', u'|'));
+    EXPECT_EQ(marks(*editor), QString(raw(*editor).size(), u'.'));
+    EXPECT_EQ(editor->SaveToText(), before);
+}
+
+TEST_P(TrackedEdit, AcceptingLeavesThePlainTextUnmarked)
+{
+    auto editor = makeEditor();
+    fill(*editor, QString::fromUtf8(GetParam().start));
+    editor->SetRevisionMode(true);
+    GetParam().edit(*editor);
+    EXPECT_EQ(editor->AcceptAllRevisions(), 0);
+    EXPECT_EQ(raw(*editor), QString::fromUtf8(GetParam().plain).replace(u'\n', u'|'));
+    EXPECT_EQ(marks(*editor), QString(raw(*editor).size(), u'.'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrackedEdit, ::testing::ValuesIn(Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Revisions, AcceptAllCoversEverySheet)
+{
+    auto editor = makeEditor();
+    editor->SetRevisionMode(true);
+    editor->InsertText(QStringLiteral("一"));
+    editor->document().appendSheet(EditorDocument::newSheetDocument(), QStringLiteral("模板"));
+    fill(*editor, QStringLiteral("二三"));
+    setCaret(*editor, 2);
+    key(*editor, Qt::Key_Backspace);
+    editor->AcceptAllRevisions();
+    EXPECT_EQ(raw(*editor), "二");
+    editor->SetActiveSheet(QStringLiteral("sheet1"));
+    EXPECT_EQ(marks(*editor), ".");
+}
+
+// One record per author and stretch of work: five thousand tracked keystrokes a second apart
+// must not leave five thousand formats behind (Qt never frees a format).
+TEST(Revisions, TypingWithTrackingMintsNoFormatPerKeystroke)
+{
+    auto editor = makeEditor();
+    QDateTime now = FixedTime;
+    editor->controller().setClock([&now] {
+        now = now.addSecs(1);
+        return now;
+    });
+    editor->SetRevisionMode(true);
+    const qsizetype formatsBefore = sheet(*editor)->allFormats().size();
+    QTextCursor cursor = editor->view()->textCursor();
+    for (int i = 0; i < 5000; ++i)
+        editor->controller().type(cursor, QStringLiteral("字"), 0, {});
+    EXPECT_LE(sheet(*editor)->allFormats().size(), formatsBefore + 6);
+    EXPECT_LE(editor->document().revisions().records().size(), 4u);
+    const RevisionRecord* first = editor->document().revisions().find(
+        TextMarks::revisionOf(RevisionEditing::formatAt(sheet(*editor), 0)));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->first, FixedTime.addSecs(1));
+    EXPECT_GT(first->last, first->first);
+}
+
+TEST(Revisions, ChangingAColourRedrawsMarksWithoutRewritingText)
+{
+    auto editor = makeEditor();
+    editor->SetRevisionMode(true);
+    editor->InsertText(QStringLiteral("新"));
+    const QString before = editor->SaveToText();
+    const bool undoBefore = sheet(*editor)->isUndoAvailable();
+    const int undoSteps = sheet(*editor)->availableUndoSteps();
+
+    ASSERT_EQ(editor->SetRevisionInsertColor(QStringLiteral("A:1"), 174111), 0);
+    EXPECT_EQ(sheet(*editor)->availableUndoSteps(), undoSteps);
+    EXPECT_EQ(sheet(*editor)->isUndoAvailable(), undoBefore);
+    QString after = editor->SaveToText();
+    EXPECT_NE(after, before); // the author table changed...
+    after.replace(QRegularExpression("<authors>.*</authors>"), QString());
+    EXPECT_EQ(after, before); // ...and nothing else
+
+    const auto ranges = sheet(*editor)->begin().layout()->formats();
+    ASSERT_FALSE(ranges.isEmpty());
+    EXPECT_EQ(ranges.front().format.foreground().color(), QColor(31, 168, 2));
+    EXPECT_NE(editor->SetRevisionDeleteColor(QStringLiteral("A:1"), 0x1000000), 0);
+}
+
+TEST(Revisions, HoveringAMarkShowsWhoAndWhen)
+{
+    auto editor = makeEditor(QStringLiteral("王医生:2"));
+    editor->show();
+    fill(*editor, QStringLiteral("普通文字"));
+    editor->SetRevisionMode(true);
+    editor->InsertText(QStringLiteral("修订文字"));
+    QTextCursor at(sheet(*editor));
+    at.setPosition(6);
+    const QPoint inViewport = editor->view()->cursorRect(at).center();
+    const QPoint inView = editor->view()->viewport()->mapTo(editor->view(), inViewport);
+    QHelpEvent help(QEvent::ToolTip, inView, editor->view()->mapToGlobal(inView));
+    QApplication::sendEvent(editor->view(), &help);
+    const QString tip = QToolTip::text();
+    EXPECT_TRUE(tip.contains(QStringLiteral("王医生:2"))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("插入")));
+    EXPECT_TRUE(tip.contains(QStringLiteral("2024-03-05 08:30:00")));
+}
+
+TEST(Undo, AWordIsOneStep)
+{
+    auto editor = makeEditor();
+    QTest::keyClicks(editor->view(), "hello world");
+    ASSERT_EQ(editor->GetPlainText(), "hello world");
+    editor->Undo();
+    EXPECT_EQ(editor->GetPlainText(), "hello ");
+    editor->Undo();
+    EXPECT_EQ(editor->GetPlainText(), "");
+    editor->Redo();
+    EXPECT_EQ(editor->GetPlainText(), "hello ");
+}
+
+TEST(Undo, ARunOfBackspacesIsOneStepAndMovingTheCaretEndsAStep)
+{
+    auto editor = makeEditor();
+    fill(*editor, QStringLiteral("abcdef"));
+    key(*editor, Qt::Key_Backspace, 3);
+    ASSERT_EQ(editor->GetPlainText(), "abc");
+    editor->Undo();
+    EXPECT_EQ(editor->GetPlainText(), "abcdef");
+
+    setCaret(*editor, 6);
+    QTest::keyClicks(editor->view(), "xy");
+    key(*editor, Qt::Key_Left);
+    QTest::keyClicks(editor->view(), "z");
+    ASSERT_EQ(editor->GetPlainText(), "abcdefxzy");
+    editor->Undo();
+    EXPECT_EQ(editor->GetPlainText(), "abcdefxy");
+}
+
+} // namespace
