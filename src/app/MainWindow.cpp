@@ -8,6 +8,8 @@
 #include "data/Patients.h"
 #include "data/Sql.h"
 #include "data/WorkContextLoader.h"
+#include "editor/DocumentEditor.h"
+#include "templates/PlaceholderFill.h"
 #include "patients/LocatePanel.h"
 #include "patients/PatientCardView.h"
 #include "patients/PatientTreeWidget.h"
@@ -16,6 +18,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -137,6 +140,7 @@ MainWindow::MainWindow(QSqlDatabase db, const QString& office, const QString& us
                         m_actions.value(QStringLiteral("toolbar:显示卡片")),
                         m_actions.value(QStringLiteral("toolbar:定位卡片")));
     m_navigator->setEditorPageActive([this] { return m_rightPages->currentIndex() == 0; });
+    connect(m_navigator, &PatientNavigator::documentClosed, this, [this] { m_editor->hide(); });
     connect(m_navigator, &PatientNavigator::temperaturePageRequested, this, [this] {
         const int page = 3;
         if (m_rightPages->isTabEnabled(page))
@@ -246,9 +250,17 @@ QWidget* MainWindow::buildRightColumn()
 {
     m_rightPages = new QTabWidget(this);
     auto* desk = new DeskBackground(m_rightPages);
-    auto* deskLayout = new QVBoxLayout(desk);
+    // The cards lie over the editor: both fill the same cell, the cards on top.
+    auto* deskLayout = new QGridLayout(desk);
     deskLayout->setContentsMargins(0, 0, 0, 0);
-    deskLayout->addWidget(m_navigator->cards());
+    m_editor = new DocumentEditor(desk);
+    m_editor->SetContextMenuText(QStringLiteral("科技改变生活"));
+    m_editor->SetMessageTitle(QStringLiteral("Message"));
+    m_editor->ShowHorizontalRuler(false);
+    m_editor->ShowVerticalRuler(false);
+    m_editor->hide();
+    deskLayout->addWidget(m_editor, 0, 0);
+    deskLayout->addWidget(m_navigator->cards(), 0, 0);
     m_rightPages->addTab(desk, QStringLiteral("当前文书"));
     m_rightPages->addTab(new QWidget(m_rightPages), QStringLiteral("参考文书"));
     m_rightPages->addTab(new QWidget(m_rightPages), QStringLiteral("病人信息"));
@@ -348,6 +360,8 @@ void MainWindow::placeFilterBox()
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) { e->ignore(); }
+
+void MainWindow::fillPlaceholders() { FillPlaceholders(*m_editor, m_ctx); }
 
 void MainWindow::exitProgram()
 {

@@ -18,6 +18,7 @@ class QTimer;
 class QTreeWidget;
 class QSplitter;
 class PatientNavigator;
+class DocumentEditor;
 
 // The workstation's desk: menus, toolbar, the patient column on the left, the pages on the right
 // and the status bar with the clock. It owns the WorkContext. It is never closed by its close box;
@@ -39,6 +40,10 @@ public:
     QComboBox* filterBox() const { return m_filter; }
     QTabWidget* rightPages() const { return m_rightPages; }
     PatientNavigator* navigator() const { return m_navigator; }
+    DocumentEditor* editor() const { return m_editor; }
+
+    // Puts the selected patient's data in place of the placeholders of the main editor's document.
+    void fillPlaceholders();
 
     // "系统时间:" + date and time + " 星期" + one character for the weekday.
     static QString clockText(const QDateTime& now);
@@ -78,6 +83,7 @@ private:
     QComboBox* m_filter = nullptr;
     QTabWidget* m_lowerPager = nullptr;
     PatientNavigator* m_navigator = nullptr;
+    DocumentEditor* m_editor = nullptr;
     QTabWidget* m_rightPages = nullptr;
     bool m_shown = false;
     std::function<void()> m_exit;

@@ -5,12 +5,20 @@
 #include "../data/Fixtures.h"
 #include "app/MainMenus.h"
 #include "app/MainWindow.h"
+#include "app/PatientNavigator.h"
+#include "editor/DocumentEditor.h"
+#include "patients/LocatePanel.h"
+#include "patients/PatientCardView.h"
+#include "patients/PatientTreeWidget.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
+#include <QTextEdit>
 
 class MainWindowTest : public testing::Test
 {
@@ -124,4 +132,82 @@ TEST(ClockTest, weekday_characters)
                         .endsWith(QStringLiteral("星期") + QString::fromUtf8(expected[i])));
     EXPECT_EQ(MainWindow::clockText(QDateTime(QDate(2026, 12, 12), QTime(8, 5, 9))),
               QStringLiteral("系统时间:2026-12-12 08:05:09 星期六"));
+}
+
+namespace {
+QStringList topTexts(QTreeWidget* tree)
+{
+    QStringList out;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        out << tree->topLevelItem(i)->text(0);
+    return out;
+}
+} // namespace
+
+TEST_F(MainWindowTest, tree_cards_panel_and_locate_work_together)
+{
+    Fixtures::addPatient(db(), QStringLiteral("1004"), QStringLiteral("赵四"), QStringLiteral("心内科"),
+                         QStringLiteral("吴医生"), QStringLiteral("0"));
+    Fixtures::addPatient(db(), QStringLiteral("1005"), QStringLiteral("钱五"), QStringLiteral("心内科"),
+                         QStringLiteral("周主任"), QStringLiteral("0"));
+    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse) VALUES "
+                                   "('1003', '黄伟', '入院记录', '医')"));
+    auto w = showFor(QStringLiteral("吴医生"));
+    PatientNavigator* nav = w->navigator();
+    PatientTreeWidget* tree = nav->tree();
+    EXPECT_EQ(topTexts(tree), (QStringList{QStringLiteral("1003：黄伟_12"), QStringLiteral("1004：赵四_12")}));
+    EXPECT_TRUE(nav->cardsVisible());
+    EXPECT_EQ(nav->cards()->count(), 2);
+    EXPECT_EQ(w->action(QStringLiteral("toolbar:显示卡片"))->text(), QStringLiteral("关闭卡片"));
+
+    emit tree->itemClicked(tree->topLevelItem(1), 0);
+    EXPECT_EQ(w->context().PatId(), QStringLiteral("1004"));
+    EXPECT_TRUE(nav->patientPanel()->toPlainText().contains(QStringLiteral("【病人姓名：】赵四")));
+    EXPECT_EQ(nav->cards()->currentRow(), 1);
+
+    // A rebuild (the department scope) keeps the selected patient selected.
+    for (QRadioButton* b : w->findChildren<QRadioButton*>())
+        if (b->text() == QStringLiteral("本科"))
+            b->click();
+    EXPECT_EQ(topTexts(tree).size(), 3);
+    ASSERT_TRUE(tree->currentItem());
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("1004：赵四_12"));
+
+    // Locate by number, then by name; nothing found leaves the tree collapsed.
+    nav->locatePanel()->valueBox()->setText(QStringLiteral("1003"));
+    QTest::keyClick(nav->locatePanel()->valueBox(), Qt::Key_Return);
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("1003：黄伟_12"));
+    EXPECT_TRUE(tree->currentItem()->isExpanded());
+    nav->locatePanel()->clear();
+    EXPECT_TRUE(nav->locatePanel()->valueBox()->text().isEmpty());
+
+    // A document click asks for the open; the card button hides and shows the cards.
+    QTreeWidgetItem* doc = tree->topLevelItem(0)->child(0);
+    ASSERT_TRUE(doc);
+    emit tree->itemClicked(doc, 0);
+    EXPECT_EQ(w->context().OpenRequest(), QStringLiteral("姓名:黄伟住院号:1003病历类型:入院记录"));
+    w->action(QStringLiteral("toolbar:显示卡片"))->trigger();
+    EXPECT_FALSE(nav->cardsVisible());
+    EXPECT_EQ(w->action(QStringLiteral("toolbar:显示卡片"))->text(), QStringLiteral("显示卡片"));
+}
+
+TEST_F(MainWindowTest, returned_filter_with_nobody_returned_hides_the_cards)
+{
+    auto w = showFor(QStringLiteral("周主任"));
+    w->filterBox()->setCurrentText(QStringLiteral("退回"));
+    EXPECT_EQ(topTexts(w->navigator()->tree()), QStringList{QStringLiteral("1001：陈建华_12")});
+    Sql::exec(db(), QStringLiteral("UPDATE EH_PatBasInf SET PigeonholeTag = '0' WHERE PatId = '1001'"));
+    w->navigator()->rebuild();
+    EXPECT_TRUE(topTexts(w->navigator()->tree()).isEmpty());
+    EXPECT_FALSE(w->navigator()->cardsVisible());
+    EXPECT_EQ(w->action(QStringLiteral("toolbar:显示卡片"))->text(), QStringLiteral("打开卡片"));
+}
+
+TEST_F(MainWindowTest, placeholders_of_the_main_editor_are_filled_from_the_selected_patient)
+{
+    auto w = showFor(QStringLiteral("吴医生"));
+    emit w->navigator()->tree()->itemClicked(w->navigator()->tree()->topLevelItem(0), 0);
+    w->editor()->InsertText(QStringLiteral("{姓名}，{性别}，{年龄}，入院{入院日期}，{医院名称}"));
+    w->fillPlaceholders();
+    EXPECT_EQ(w->editor()->GetPlainText(), QStringLiteral("黄伟，男，56岁，入院2026-12-01 09:30，{医院名称}"));
 }
