@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// Who may edit the open record and whether his edits are kept as revision marks, decided from the
+// record's trace mode and the ranks of the operator and the attending doctor. Pure functions: the
+// caller applies the steps to the editor.
+//
+// Modes: "1" author and superiors edit, superiors always traced, the author once the record was
+// printed or saved by a superior; "2" everybody, untraced; "3" private to the author; "4"
+// everybody, traced; "5" author and superiors, untraced; "6" as "1" but the author is traced
+// only after a superior saved; "7" the author until he submits, then only superiors, traced.
+namespace TraceRules {
+
+// Right after an open, before each edit, and after printing changed the trace data.
+enum class When { Open, Edit, Setup };
+
+struct Facts
+{
+    QString mode;        // trace mode, or one of its names ("高位留痕" ...)
+    QString ownLevel;    // operator's rank
+    QString doctorLevel; // attending doctor's rank in the operator's department
+    bool author = false; // the operator is the attending doctor
+    QString lastPrnName; // who printed the record last; empty when never printed
+    QString superiorDoc; // who last saved it as a superior; empty when nobody
+    QString submitFlag;  // "1" submitted, "0" not submitted, anything else never submitted
+    QString rw;          // "R" locked by the time limit
+};
+
+enum class Step {
+    TrackAsLabel,     // set the user label, then track
+    TrackOn,
+    TrackOff,
+    TraceColours,     // the label's insertions and deletions in the trace colour
+    BlackInsertions,  // the label's insertions in black
+    Lock,             // read-only
+    Unlock,
+    Refuse,           // the edit does not happen
+    Message,          // show text
+    SetLabel,         // set the user label without changing tracking
+};
+
+struct Action
+{
+    Step step;
+    QString text = {};    // for Message
+    QString failure = {}; // the short code shown when the editor fails this step at open
+    bool operator==(const Action& o) const { return step == o.step && text == o.text; }
+};
+
+struct Outcome
+{
+    QList<Action> actions;
+    // Set when a rank is missing or not a number: nothing may be decided, the edit (or open
+    // set-up) is refused with this message.
+    QString levelError;
+    bool refused() const;
+};
+
+Outcome decide(When when, const Facts& facts);
+
+// "1" ... "7"; the four names of the set-up command become their numbers.
+QString normalizeMode(const QString& mode);
+
+// The user label edits are marked under: operator ":" trace sequence.
+QString revisionLabel(const QString& operatorName, const QString& traceSeq);
+
+// Insertions and deletions of a traced superior: red 31, green 168, blue 2.
+constexpr int TraceColour = 174111;
+
+inline const QString DenyMessage = QStringLiteral("您无权编辑此病历!");
+inline const QString PrivateMessage = QStringLiteral("私有状态,您无权编辑此病历!");
+inline const QString SubmittedMessage = QStringLiteral("此病历已经提交，您不能进行修改!");
+inline const QString OverdueMessage = QStringLiteral("您已超过规定时间，请与管理员联系！");
+
+} // namespace TraceRules
