@@ -304,7 +304,11 @@ private:
                     text->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
             }
             QTextCursor cursor(text.get());
+            // One edit block for the whole sheet: Qt then skips the per-insertion caret layout
+            // and change bookkeeping, which otherwise dominate reading.
+            cursor.beginEditBlock();
             readContainer(cursor, nullptr, 0);
+            cursor.endEditBlock();
             text->setUndoRedoEnabled(true);
             text->setModified(false);
             result_.sheets.push_back(Sheet{name, std::move(text)});

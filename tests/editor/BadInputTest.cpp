@@ -78,6 +78,24 @@ TEST(BadInput, TheDocumentTheBadFixturesWereMadeFromLoads)
     EXPECT_EQ(editor->GetPlainText(), QStringLiteral("病历正文\n格子\n完"));
 }
 
+// Written by hand with every kind of element and attribute: it must load, and from then on the
+// editor's own text of it must read back the same.
+TEST(GoodInput, AHandWrittenDocumentLoadsAndThenRoundTrips)
+{
+    auto editor = makeEditor();
+    ASSERT_EQ(editor->LoadFromText(readFixture(QStringLiteral(EDITOR_FIXTURES "/good/rich.xml"))),
+              0);
+    EXPECT_EQ(editor->GetSheetNames(), (QStringList{"sheet1", "模板"}));
+    EXPECT_EQ(editor->GetActiveSheetName(), "模板");
+    editor->SetActiveSheet(QStringLiteral("sheet1"));
+    EXPECT_TRUE(editor->GetPlainText().startsWith(QStringLiteral("入院记录\n主诉：头痛2")));
+    EXPECT_EQ(marks(*editor, QStringLiteral("A:1")).mid(8, 5), "iiDD.");
+    const QString saved = editor->SaveToText();
+    auto again = makeEditor();
+    ASSERT_EQ(again->LoadFromText(saved), 0);
+    EXPECT_EQ(again->SaveToText(), saved);
+}
+
 TEST(BadInput, EmptyTextAndBlanksAreRefused)
 {
     expectRefusedAndUnchanged(QString());

@@ -1,0 +1,44 @@
+// Feeds arbitrary text to DocumentEditor::LoadFromText. Besides the sanitizers, it checks the
+// promises of the stored form: a refused text leaves the editor as it was, and a text that loads
+// saves to a text that loads back to the same text.
+#include "editor/DocumentEditor.h"
+
+#include <QApplication>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+QApplication* application = nullptr;
+DocumentEditor* editor = nullptr;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    application = new QApplication(*argc, *argv);
+    editor = new DocumentEditor;
+    editor->resize(600, 400);
+    editor->show(); // so that loaded documents are laid out too
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString input = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    editor->NewDocument();
+    const QString empty = editor->SaveToText();
+    if (editor->LoadFromText(input) != 0) {
+        if (editor->SaveToText() != empty)
+            std::abort(); // a refused text changed the editor
+        return 0;
+    }
+    QApplication::processEvents();
+    const QString saved = editor->SaveToText();
+    if (editor->LoadFromText(saved) != 0 || editor->SaveToText() != saved)
+        std::abort(); // what the editor wrote does not read back the same
+    editor->GetPlainText();
+    return 0;
+}
