@@ -10,6 +10,7 @@
 #include "data/WorkContextLoader.h"
 #include "editor/DocumentEditor.h"
 #include "templates/PlaceholderFill.h"
+#include "records/RecordSession.h"
 #include "patients/LocatePanel.h"
 #include "patients/PatientCardView.h"
 #include "patients/PatientTreeWidget.h"
@@ -140,7 +141,27 @@ MainWindow::MainWindow(QSqlDatabase db, const QString& office, const QString& us
                         m_actions.value(QStringLiteral("toolbar:显示卡片")),
                         m_actions.value(QStringLiteral("toolbar:定位卡片")));
     m_navigator->setEditorPageActive([this] { return m_rightPages->currentIndex() == 0; });
-    connect(m_navigator, &PatientNavigator::documentClosed, this, [this] { m_editor->hide(); });
+    m_session = new RecordSession(m_db, m_ctx, *m_editor, this);
+    m_ctx.onOpenRequestChanged([this](WorkContext& c) {
+        if (!c.OpenRequest().trimmed().isEmpty())
+            m_session->open();
+    });
+    connect(m_session, &RecordSession::opening, this, [this] {
+        m_rightPages->setCurrentIndex(0);
+        m_navigator->setCardsVisible(false);
+        showEditor(true);
+    });
+    connect(m_session, &RecordSession::submitState, this, [this](bool visible, bool enabled) {
+        m_submit->setVisible(visible);
+        m_submit->setEnabled(enabled);
+    });
+    m_navigator->setLeaveGuard([this] { return m_session->confirmLeave(); });
+    for (const QString& name : {QStringLiteral("网络保存"), QStringLiteral("toolbar:保存")}) {
+        QAction* save = m_actions.value(name);
+        save->setEnabled(true);
+        connect(save, &QAction::triggered, m_session, &RecordSession::save);
+    }
+    connect(m_navigator, &PatientNavigator::documentClosed, this, [this] { showEditor(false); });
     connect(m_navigator, &PatientNavigator::temperaturePageRequested, this, [this] {
         const int page = 3;
         if (m_rightPages->isTabEnabled(page))
@@ -259,7 +280,14 @@ QWidget* MainWindow::buildRightColumn()
     m_editor->ShowHorizontalRuler(false);
     m_editor->ShowVerticalRuler(false);
     m_editor->hide();
-    deskLayout->addWidget(m_editor, 0, 0);
+    m_recordBar = buildRecordBar(desk);
+    m_recordBar->hide();
+    auto* editorColumn = new QVBoxLayout;
+    editorColumn->setContentsMargins(0, 0, 0, 0);
+    editorColumn->setSpacing(0);
+    editorColumn->addWidget(m_recordBar);
+    editorColumn->addWidget(m_editor, 1);
+    deskLayout->addLayout(editorColumn, 0, 0);
     deskLayout->addWidget(m_navigator->cards(), 0, 0);
     m_rightPages->addTab(desk, QStringLiteral("当前文书"));
     m_rightPages->addTab(new QWidget(m_rightPages), QStringLiteral("参考文书"));
@@ -363,8 +391,36 @@ void MainWindow::closeEvent(QCloseEvent* e) { e->ignore(); }
 
 void MainWindow::fillPlaceholders() { FillPlaceholders(*m_editor, m_ctx); }
 
+QToolBar* MainWindow::buildRecordBar(QWidget* parent)
+{
+    auto* bar = new QToolBar(parent);
+    bar->setIconSize(QSize(20, 20));
+    m_submit = bar->addAction(QStringLiteral("提交"));
+    m_submit->setVisible(false);
+    connect(m_submit, &QAction::triggered, this, [this] { m_session->submit(); });
+    bar->addSeparator();
+    m_typeBox = new QLabel(bar);
+    QFont f(QStringLiteral("宋体"));
+    f.setPixelSize(13);
+    f.setBold(true);
+    m_typeBox->setFont(f);
+    m_typeBox->setStyleSheet(QStringLiteral("color: navy; padding: 0 8px;"));
+    m_typeBox->setMinimumWidth(160);
+    bar->addWidget(m_typeBox);
+    return bar;
+}
+
+void MainWindow::showEditor(bool show)
+{
+    m_editor->setVisible(show);
+    m_recordBar->setVisible(show);
+    m_typeBox->setText(m_ctx.MedType);
+}
+
 void MainWindow::exitProgram()
 {
+    if (!m_session->confirmLeave())
+        return;
     AppPaths::DeleteEditorSettings();
     if (m_exit)
         m_exit();

@@ -19,6 +19,8 @@ class QTreeWidget;
 class QSplitter;
 class PatientNavigator;
 class DocumentEditor;
+class RecordSession;
+class QToolBar;
 
 // The workstation's desk: menus, toolbar, the patient column on the left, the pages on the right
 // and the status bar with the clock. It owns the WorkContext. It is never closed by its close box;
@@ -41,6 +43,7 @@ public:
     QTabWidget* rightPages() const { return m_rightPages; }
     PatientNavigator* navigator() const { return m_navigator; }
     DocumentEditor* editor() const { return m_editor; }
+    RecordSession* session() const { return m_session; }
 
     // Puts the selected patient's data in place of the placeholders of the main editor's document.
     void fillPlaceholders();
@@ -66,6 +69,8 @@ private:
     void firstShow();
     void updateReturnedNotice();
     void placeFilterBox();
+    QToolBar* buildRecordBar(QWidget* parent);
+    void showEditor(bool show);
 
     QSqlDatabase m_db;
     WorkContext m_ctx;
@@ -84,6 +89,10 @@ private:
     QTabWidget* m_lowerPager = nullptr;
     PatientNavigator* m_navigator = nullptr;
     DocumentEditor* m_editor = nullptr;
+    RecordSession* m_session = nullptr;
+    QToolBar* m_recordBar = nullptr;
+    QAction* m_submit = nullptr;
+    QLabel* m_typeBox = nullptr;
     QTabWidget* m_rightPages = nullptr;
     bool m_shown = false;
     std::function<void()> m_exit;

@@ -67,6 +67,7 @@ PatientTree::Filter PatientNavigator::filter() const
 void PatientNavigator::rebuild()
 {
     m_cards->setPatients({});
+    m_current = nullptr;
     m_tree->setPatients({});
     m_tree->hide();
     QList<PatientTree::Patient> patients;
@@ -113,6 +114,17 @@ void PatientNavigator::onItemClicked(QTreeWidgetItem* item)
         return;
     const PatientTree::Patient& patient = m_tree->patients()[p];
     const int e = PatientTreeWidget::entryIndex(item);
+    // Leaving the open record (to a patient node or to another record) drops unsaved edits:
+    // ask first, and stay where we were when the answer is no.
+    const bool leaves =
+        e < 0 || (!patient.directory[e].isFixedEntry() &&
+                  TreeSelection::openRequestText(patient.directory[e]) != m_ctx.OpenRequest());
+    if (leaves && m_leaveGuard && !m_leaveGuard()) {
+        if (m_current)
+            m_tree->setCurrentItem(m_current);
+        return;
+    }
+    m_current = item;
     if (e < 0) {
         const bool editorActive = m_editorPageActive ? m_editorPageActive() : true;
         const TreeSelection::PatientClick r =

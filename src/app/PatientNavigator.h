@@ -45,6 +45,9 @@ public:
     void locateCard();
     void locate(int by, const QString& value);
 
+    // Asked before a click would leave the open record; false keeps everything as it was.
+    void setLeaveGuard(std::function<bool()> guard) { m_leaveGuard = std::move(guard); }
+
     // Whether the editor page is the active page (cards are located only there).
     void setEditorPageActive(std::function<bool()> isActive) { m_editorPageActive = std::move(isActive); }
 
@@ -69,4 +72,6 @@ private:
     QComboBox* m_filter = nullptr;
     QAction* m_showCards = nullptr;
     std::function<bool()> m_editorPageActive;
+    std::function<bool()> m_leaveGuard;
+    QTreeWidgetItem* m_current = nullptr;
 };

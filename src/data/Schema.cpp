@@ -121,10 +121,25 @@ void createTables(const QSqlDatabase& db, const SqlDialect& dialect)
     }
 }
 
+// Saves are protected against lost updates: every save raises SaveSeq and names the value it
+// read, and the text a save replaces is kept with who replaced it and when.
+void addSaveHistory(const QSqlDatabase& db, const SqlDialect& dialect)
+{
+    Sql::exec(db, QStringLiteral("ALTER TABLE EH_MedNote ADD COLUMN SaveSeq integer DEFAULT 0"));
+    Sql::exec(db, QStringLiteral("UPDATE EH_MedNote SET SaveSeq = 0 WHERE SaveSeq IS NULL"));
+    QString sql = QStringLiteral(
+        "CREATE TABLE EH_MedNoteHistory (id %ID%, PatNo integer, PatId text, MedType text, "
+        "MedNote text, SaveSeq integer, ReplacedBy text, ReplacedAt text, Reason text)");
+    sql.replace(QStringLiteral("%ID%"), dialect.identityPrimaryKey());
+    Sql::exec(db, sql);
+    Sql::exec(db, QStringLiteral("CREATE INDEX EH_MedNoteHistory_Doc ON EH_MedNoteHistory (PatId, MedType)"));
+}
+
 const QList<Migration>& migrations()
 {
     static const QList<Migration> list = {
         {1, createTables},
+        {2, addSaveHistory},
     };
     return list;
 }

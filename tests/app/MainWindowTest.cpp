@@ -93,7 +93,7 @@ TEST_F(MainWindowTest, menus_in_order_with_only_working_entries_enabled)
                                    QStringLiteral("帮助")}));
     EXPECT_TRUE(w->action(QStringLiteral("关闭程序"))->isEnabled());
     EXPECT_TRUE(w->action(QStringLiteral("toolbar:关闭程序"))->isEnabled());
-    for (const char* off : {"工作进度", "出院病历查询", "本地保存", "本地打开", "病人登记", "网络保存"})
+    for (const char* off : {"工作进度", "出院病历查询", "本地保存", "本地打开", "病人登记"})
         EXPECT_FALSE(w->action(QString::fromUtf8(off))->isEnabled()) << off;
     for (const char* hidden : {"导出图像", "打开参数栏", "关闭参数栏"})
         EXPECT_FALSE(w->action(QString::fromUtf8(hidden))->isVisible()) << hidden;
@@ -181,14 +181,16 @@ TEST_F(MainWindowTest, tree_cards_panel_and_locate_work_together)
     nav->locatePanel()->clear();
     EXPECT_TRUE(nav->locatePanel()->valueBox()->text().isEmpty());
 
-    // A document click asks for the open; the card button hides and shows the cards.
+    // A document click opens the record over the cards; the card button brings them back.
     QTreeWidgetItem* doc = tree->topLevelItem(0)->child(0);
     ASSERT_TRUE(doc);
     emit tree->itemClicked(doc, 0);
     EXPECT_EQ(w->context().OpenRequest(), QStringLiteral("姓名:黄伟住院号:1003病历类型:入院记录"));
-    w->action(QStringLiteral("toolbar:显示卡片"))->trigger();
     EXPECT_FALSE(nav->cardsVisible());
     EXPECT_EQ(w->action(QStringLiteral("toolbar:显示卡片"))->text(), QStringLiteral("显示卡片"));
+    w->action(QStringLiteral("toolbar:显示卡片"))->trigger();
+    EXPECT_TRUE(nav->cardsVisible());
+    EXPECT_EQ(w->action(QStringLiteral("toolbar:显示卡片"))->text(), QStringLiteral("关闭卡片"));
 }
 
 TEST_F(MainWindowTest, returned_filter_with_nobody_returned_hides_the_cards)
@@ -203,11 +205,24 @@ TEST_F(MainWindowTest, returned_filter_with_nobody_returned_hides_the_cards)
     EXPECT_EQ(w->action(QStringLiteral("toolbar:显示卡片"))->text(), QStringLiteral("打开卡片"));
 }
 
-TEST_F(MainWindowTest, placeholders_of_the_main_editor_are_filled_from_the_selected_patient)
+TEST_F(MainWindowTest, a_new_record_opens_as_its_initial_page_with_the_placeholders_filled)
 {
+    DocumentEditor page;
+    page.InsertText(QStringLiteral("{姓名}，{性别}，{年龄}，入院{入院日期}，{医院名称}"));
+    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, \"Limit\", InitialPage) "
+                                   "VALUES (1, '入院记录', '1', '2', '0', ?)"),
+              {page.SaveToText()});
+    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, Traces, "
+                                   "MarkState, RegDate) VALUES ('1003', '黄伟', '入院记录', '医', '无内容', '2', '1', "
+                                   "'2026-12-01 09:40:00')"));
     auto w = showFor(QStringLiteral("吴医生"));
-    emit w->navigator()->tree()->itemClicked(w->navigator()->tree()->topLevelItem(0), 0);
-    w->editor()->InsertText(QStringLiteral("{姓名}，{性别}，{年龄}，入院{入院日期}，{医院名称}"));
-    w->fillPlaceholders();
+    PatientTreeWidget* tree = w->navigator()->tree();
+    emit tree->itemClicked(tree->topLevelItem(0)->child(0), 0);
+    EXPECT_TRUE(w->editor()->isVisible());
     EXPECT_EQ(w->editor()->GetPlainText(), QStringLiteral("黄伟，男，56岁，入院2026-12-01 09:30，{医院名称}"));
+    EXPECT_EQ(w->context().SaveFlag, QStringLiteral("未保存"));
+    EXPECT_EQ(w->context().TraceMode, QStringLiteral("2"));
+    EXPECT_EQ(w->context().RevisionState, QStringLiteral("未修订中"));
+    EXPECT_FALSE(w->editor()->IsModified());
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }

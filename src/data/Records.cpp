@@ -1,0 +1,194 @@
+#include "data/Records.h"
+
+#include "core/DateTimeText.h"
+#include "data/Sql.h"
+#include "data/SqlDialect.h"
+
+namespace Records {
+
+namespace {
+QString raw(const QSqlRecord& r, const char* column)
+{
+    return r.value(QString::fromLatin1(column)).toString();
+}
+} // namespace
+
+QString databaseNow(const QSqlDatabase& db)
+{
+    return Sql::scalar(db, SqlDialect::of(db).currentTimeQuery()).toString();
+}
+
+Document readDocument(const QSqlDatabase& db, const QString& patId, const QString& medType)
+{
+    Document d;
+    d.useDate = databaseNow(db);
+    const QSqlRecord r = Sql::first(
+        db, QStringLiteral("SELECT * FROM EH_MedNote WHERE PatId = ? AND MedType = ? ORDER BY PatNo"),
+        {patId.trimmed(), medType.trimmed()});
+    if (r.isEmpty())
+        return d;
+    d.found = true;
+    d.medNote = raw(r, "MedNote");
+    d.rw = Sql::text(r, QStringLiteral("RW"));
+    d.markState = Sql::text(r, QStringLiteral("MarkState"));
+    d.lastPrnName = Sql::text(r, QStringLiteral("LastPrnName"));
+    d.traces = Sql::text(r, QStringLiteral("Traces"));
+    d.superiorDoc = Sql::text(r, QStringLiteral("SuperiorDoc"));
+    d.submit = Sql::text(r, QStringLiteral("Submit"));
+    d.regDate = DateTimeText::canonical(r.value(QStringLiteral("RegDate")));
+    d.inDate = DateTimeText::canonical(r.value(QStringLiteral("InDate")));
+    d.saveSeq = r.value(QStringLiteral("SaveSeq")).toInt();
+    const QString author = Sql::text(r, QStringLiteral("LastDateTime"));
+    const QString superior = Sql::text(r, QStringLiteral("SupSaveDataTime"));
+    if (!superior.isEmpty() && superior >= author) {
+        d.lastSavedBy = d.superiorDoc;
+        d.lastSavedAt = superior;
+    } else {
+        d.lastSavedBy = Sql::text(r, QStringLiteral("MainDoctor"));
+        d.lastSavedAt = author;
+    }
+    return d;
+}
+
+namespace {
+Type typeFrom(const QSqlRecord& r)
+{
+    Type t;
+    if (r.isEmpty())
+        return t;
+    t.found = true;
+    t.limit = Sql::text(r, QStringLiteral("Limit"));
+    bool ok = false;
+    const int hours = Sql::text(r, QStringLiteral("CompletionTime")).toInt(&ok);
+    if (ok)
+        t.completionHours = hours;
+    t.interfaceCode = Sql::text(r, QStringLiteral("InterfaceCode"));
+    t.traces = Sql::text(r, QStringLiteral("Traces"));
+    t.initialPage = raw(r, "InitialPage");
+    return t;
+}
+} // namespace
+
+Type readOfferedType(const QSqlDatabase& db, const QString& medType)
+{
+    return typeFrom(Sql::first(db,
+                               QStringLiteral("SELECT * FROM EH_MedType WHERE MedType = ? AND Flag = '1' "
+                                              "ORDER BY MedId"),
+                               {medType.trimmed()}));
+}
+
+Type readType(const QSqlDatabase& db, const QString& medType)
+{
+    return typeFrom(Sql::first(db, QStringLiteral("SELECT * FROM EH_MedType WHERE MedType = ? ORDER BY MedId"),
+                               {medType.trimmed()}));
+}
+
+bool isLate(const QString& now, const QString& regDate, std::optional<int> completionHours)
+{
+    if (!completionHours)
+        return false;
+    const QDateTime created = DateTimeText::parse(regDate);
+    const QDateTime current = DateTimeText::parse(now);
+    if (!created.isValid() || !current.isValid())
+        return false;
+    return current > created.addSecs(qint64(*completionHours) * 3600);
+}
+
+void lock(const QSqlDatabase& db, const QString& patId, const QString& medType)
+{
+    Sql::exec(db, QStringLiteral("UPDATE EH_MedNote SET RW = 'R' WHERE PatId = ? AND MedType = ?"),
+              {patId.trimmed(), medType.trimmed()});
+}
+
+SaveResult save(const QSqlDatabase& db, const SaveRequest& q)
+{
+    SaveResult result;
+    Transaction t(db);
+    QString where = QStringLiteral(" WHERE PatId = ? AND MedType = ?");
+    QVariantList keys{q.patId.trimmed(), q.medType};
+    if (!q.requireInDate.isEmpty()) {
+        where += QStringLiteral(" AND InDate = ?");
+        keys << q.requireInDate.trimmed();
+    }
+    const QList<QSqlRecord> rows = Sql::rows(
+        db, QStringLiteral("SELECT PatNo, MedNote, SaveSeq, SuperiorDoc, SupSaveDataTime, MainDoctor, "
+                           "LastDateTime FROM EH_MedNote") + where,
+        keys);
+    if (rows.isEmpty())
+        return result;
+    for (const QSqlRecord& r : rows) {
+        if (r.value(QStringLiteral("SaveSeq")).toInt() != q.expectedSaveSeq) {
+            result.status = SaveResult::Status::Conflict;
+            const QString sup = Sql::text(r, QStringLiteral("SupSaveDataTime"));
+            const QString own = Sql::text(r, QStringLiteral("LastDateTime"));
+            const bool bySuperior = !sup.isEmpty() && sup >= own;
+            result.conflictBy = Sql::text(r, bySuperior ? QStringLiteral("SuperiorDoc") : QStringLiteral("MainDoctor"));
+            result.conflictAt = bySuperior ? sup : own;
+            return result;
+        }
+    }
+    for (const QSqlRecord& r : rows)
+        Sql::exec(db,
+                  QStringLiteral("INSERT INTO EH_MedNoteHistory (PatNo, PatId, MedType, MedNote, SaveSeq, "
+                                 "ReplacedBy, ReplacedAt, Reason) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {r.value(QStringLiteral("PatNo")), q.patId.trimmed(), q.medType,
+                   r.value(QStringLiteral("MedNote")).toString(), r.value(QStringLiteral("SaveSeq")).toInt(),
+                   q.operatorName.trimmed(), q.now,
+                   q.kind == SaveKind::Author ? QStringLiteral("author save") : QStringLiteral("superior save")});
+    const int next = q.expectedSaveSeq + 1;
+    QVariantList args{q.text, q.now};
+    QString set = QStringLiteral("UPDATE EH_MedNote SET MedNote = ?, ");
+    if (q.kind == SaveKind::Author) {
+        set += QStringLiteral("LastDateTime = ?, ");
+    } else {
+        set += QStringLiteral("SupSaveDataTime = ?, SuperiorDoc = ?, ");
+        args << q.operatorName.trimmed();
+    }
+    set += QStringLiteral("SaveSeq = ?");
+    args << next;
+    QSqlQuery u = Sql::exec(db, set + where + QStringLiteral(" AND SaveSeq = ?"),
+                            args + keys + QVariantList{q.expectedSaveSeq});
+    if (Sql::affected(u) != rows.size()) {
+        // Somebody saved between our read and our write: leave everything as it was.
+        result.status = SaveResult::Status::Conflict;
+        return result;
+    }
+    t.commit();
+    result.status = SaveResult::Status::Saved;
+    result.newSaveSeq = next;
+    return result;
+}
+
+int submit(const QSqlDatabase& db, const QString& patId, const QString& inDate, const QString& medType)
+{
+    return Sql::affected(Sql::exec(db,
+                                   QStringLiteral("UPDATE EH_MedNote SET Submit = '1' WHERE PatId = ? AND "
+                                                  "InDate = ? AND MedType = ?"),
+                                   {patId.trimmed(), inDate.trimmed(), medType}));
+}
+
+int markPrinted(const QSqlDatabase& db, const QString& patId, const QString& medType,
+                const QString& printer, const QString& now, const QString& newMarkState)
+{
+    if (newMarkState.isEmpty())
+        return Sql::affected(Sql::exec(db,
+                                       QStringLiteral("UPDATE EH_MedNote SET LastPrnName = ?, LastPrnDataTime = ? "
+                                                      "WHERE PatId = ? AND MedType = ?"),
+                                       {printer.trimmed(), now, patId.trimmed(), medType.trimmed()}));
+    return Sql::affected(Sql::exec(db,
+                                   QStringLiteral("UPDATE EH_MedNote SET MarkState = ?, LastPrnName = ?, "
+                                                  "LastPrnDataTime = ? WHERE PatId = ? AND MedType = ?"),
+                                   {newMarkState, printer.trimmed(), now, patId.trimmed(), medType.trimmed()}));
+}
+
+std::optional<QString> storedText(const QSqlDatabase& db, const QString& patId, const QString& medType)
+{
+    const QSqlRecord r = Sql::first(db, QStringLiteral("SELECT MedNote FROM EH_MedNote WHERE PatId = ? AND "
+                                                       "MedType = ? ORDER BY PatNo"),
+                                    {patId.trimmed(), medType.trimmed()});
+    if (r.isEmpty())
+        return std::nullopt;
+    return r.value(0).toString();
+}
+
+} // namespace Records

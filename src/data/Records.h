@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+// The statements of the record workflow: reading a record and its type, locking, saving with
+// history and lost-update protection, submitting and marking as printed.
+namespace Records {
+
+inline const QString NoContent = QStringLiteral("无内容");
+
+struct Document
+{
+    bool found = false;
+    QString useDate; // the database's current time
+    QString medNote; // as stored
+    QString rw;
+    QString markState;
+    QString lastPrnName;
+    QString traces;
+    QString superiorDoc;
+    QString submit;
+    QString regDate;
+    QString inDate;
+    int saveSeq = 0;
+    QString lastSavedBy; // who saved last: the superior, or the attending doctor
+    QString lastSavedAt;
+};
+
+struct Type
+{
+    bool found = false;
+    QString limit;
+    std::optional<int> completionHours; // none: no time limit known
+    QString interfaceCode;
+    QString traces;
+    QString initialPage;
+};
+
+// The record of a patient and type, with the database's clock. found is false without a row.
+Document readDocument(const QSqlDatabase& db, const QString& patId, const QString& medType);
+
+// The offered type (Flag "1"); found is false for a type that is not offered.
+Type readOfferedType(const QSqlDatabase& db, const QString& medType);
+// The type whatever its Flag, with its initial page.
+Type readType(const QSqlDatabase& db, const QString& medType);
+
+QString databaseNow(const QSqlDatabase& db);
+
+// A record is late when the database's time is past its creation time plus the type's hours.
+bool isLate(const QString& databaseNow, const QString& regDate, std::optional<int> completionHours);
+
+void lock(const QSqlDatabase& db, const QString& patId, const QString& medType);
+
+enum class SaveKind { Author, Superior };
+
+struct SaveRequest
+{
+    QString patId;
+    QString medType;
+    QString text;
+    SaveKind kind = SaveKind::Author;
+    QString operatorName;
+    QString now;              // the workstation's time, written as the save time
+    int expectedSaveSeq = 0;  // the SaveSeq the editor's text was based on
+    QString requireInDate;    // non-empty: only the admission with this time is updated
+};
+
+struct SaveResult
+{
+    enum class Status { Saved, Conflict, NoRow };
+    Status status = Status::NoRow;
+    int newSaveSeq = 0;
+    QString conflictBy; // Conflict: who saved in between, and when
+    QString conflictAt;
+};
+
+// Writes the text in one transaction together with a history row holding the text it replaces.
+// Refuses (Conflict) when somebody saved the record after it was read, and reports NoRow when no
+// row matches (the admission-time condition included). Throws DbError.
+SaveResult save(const QSqlDatabase& db, const SaveRequest& request);
+
+// Marks the record submitted; returns the rows changed.
+int submit(const QSqlDatabase& db, const QString& patId, const QString& inDate, const QString& medType);
+
+// Printing: the last printer and time, and when newMarkState is set, the new trace generation.
+int markPrinted(const QSqlDatabase& db, const QString& patId, const QString& medType,
+                const QString& printer, const QString& now, const QString& newMarkState);
+
+// The stored text of a record, for printing; nullopt when there is no row.
+std::optional<QString> storedText(const QSqlDatabase& db, const QString& patId, const QString& medType);
+
+} // namespace Records

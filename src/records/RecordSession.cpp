@@ -1,0 +1,357 @@
+#include "records/RecordSession.h"
+
+#include "core/DateTimeText.h"
+#include "core/Messages.h"
+#include "core/WorkContext.h"
+#include "data/Records.h"
+#include "data/Sql.h"
+#include "editor/DocumentEditor.h"
+#include "records/SaveRules.h"
+#include "templates/PlaceholderFill.h"
+
+namespace {
+
+// The sheet being worked on becomes the record's "sheet1": a template sheet that is active
+// replaces the earlier content, while an active "sheet1" stays as it is.
+void makeActiveSheetTheRecord(DocumentEditor& editor)
+{
+    const QString active = editor.GetActiveSheetName();
+    if (active == QLatin1String("sheet1"))
+        return;
+    editor.DeleteSheet(QStringLiteral("sheet1"));
+    editor.RenameSheet(active, QStringLiteral("sheet1"));
+}
+
+bool blank(const QString& stored)
+{
+    const QString t = stored.trimmed();
+    return t.isEmpty() || t == Records::NoContent;
+}
+
+} // namespace
+
+RecordSession::RecordSession(QSqlDatabase db, WorkContext& ctx, DocumentEditor& editor, QObject* parent)
+    : QObject(parent), m_db(std::move(db)), m_ctx(ctx), m_editor(editor)
+{
+    connect(&m_editor, &DocumentEditor::BeforeEdit, this, &RecordSession::checkEdit);
+}
+
+TraceRules::Facts RecordSession::facts() const
+{
+    TraceRules::Facts f;
+    f.mode = m_ctx.TraceMode;
+    f.ownLevel = m_ctx.OperatorLevel;
+    f.doctorLevel = m_ctx.MainDoctorLevel;
+    f.author = m_ctx.Operator.trimmed() == m_ctx.MainDoctor().trimmed();
+    f.lastPrnName = m_ctx.LastPrnName;
+    f.superiorDoc = m_ctx.SuperiorDoc;
+    f.submitFlag = m_ctx.SubmitFlag;
+    f.rw = m_ctx.Rw;
+    return f;
+}
+
+void RecordSession::open()
+{
+    emit opening();
+    m_editor.ShowHorizontalRuler(false);
+    m_editor.ShowVerticalRuler(false);
+    m_ctx.Rw.clear();
+    m_open = false;
+    m_unreadable = false;
+    m_patId = m_ctx.SelPatId;
+    m_medType = m_ctx.SelMedType;
+
+    Records::Document doc;
+    Records::Type offered;
+    try {
+        doc = Records::readDocument(m_db, m_patId, m_medType);
+        m_ctx.Rw = doc.rw;
+        offered = Records::readOfferedType(m_db, m_medType);
+        m_ctx.Limit = offered.limit;
+    } catch (const DbError& e) {
+        Messages::error(e.text());
+        return;
+    }
+    if (!doc.found) {
+        Messages::warn(QStringLiteral("找不到此病历（住院号 %1，病历类型 %2），可能已被删除。请刷新病人列表。")
+                           .arg(m_patId, m_medType));
+        m_editor.NewDocument();
+        m_editor.SetDocumentMode(1);
+        return;
+    }
+    m_saveSeq = doc.saveSeq;
+    m_editor.SetDocumentMode(0);
+    if (!blank(doc.medNote)) {
+        if (m_editor.LoadFromText(doc.medNote + QLatin1Char(' ')) != 0) {
+            // Never leave the previous record on screen under this record's name, and never let
+            // an empty page be saved over what is stored.
+            m_editor.NewDocument();
+            m_unreadable = true;
+            Messages::warn(QStringLiteral("此病历的内容无法读取，可能已经损坏。已以只读方式打开空白页，"
+                                          "数据库中的原内容未被改动，请与管理员联系。"));
+        }
+        m_ctx.TraceSeq = doc.markState;
+        m_ctx.LastPrnName = doc.lastPrnName;
+        m_ctx.TraceMode = doc.traces;
+        m_ctx.SuperiorDoc = doc.superiorDoc;
+        m_ctx.SubmitFlag = doc.submit;
+        m_ctx.SaveFlag = QStringLiteral("已保存");
+    } else {
+        Records::Type type;
+        try {
+            type = Records::readType(m_db, m_medType);
+        } catch (const DbError& e) {
+            Messages::error(e.text());
+            return;
+        }
+        if (blank(type.initialPage)) {
+            m_editor.NewDocument();
+        } else if (m_editor.LoadFromText(type.initialPage + QLatin1Char(' ')) != 0) {
+            m_editor.NewDocument();
+            Messages::warn(QStringLiteral("病历类型“%1”的初始页面无法读取，已打开空白页。").arg(m_medType));
+        }
+        m_ctx.TraceSeq = doc.markState;
+        m_ctx.LastPrnName = doc.lastPrnName;
+        m_ctx.TraceMode = type.traces;
+        m_ctx.SuperiorDoc = doc.superiorDoc;
+        m_ctx.SubmitFlag = doc.submit;
+        m_ctx.Limit = type.limit;
+        m_ctx.SaveFlag = QStringLiteral("未保存");
+    }
+    m_open = true;
+    emit submitState(m_ctx.TraceMode == QLatin1String("7"), m_ctx.SubmitFlag != QLatin1String("1"));
+
+    m_editor.SetUserName(TraceRules::revisionLabel(m_ctx.Operator, m_ctx.TraceSeq));
+    apply(TraceRules::decide(TraceRules::When::Open, facts()), TraceRules::When::Open);
+    updateRevisionState();
+    FillPlaceholders(m_editor, m_ctx);
+
+    // A record whose time ran out while it is still nearly empty is locked; the database's
+    // clock decides, so that workstations with wrong clocks agree.
+    const bool late = Records::isLate(doc.useDate, doc.regDate, offered.completionHours);
+    if (m_ctx.Limit == QLatin1String("1") && late && m_editor.GetPlainText().size() < 200 &&
+        (doc.rw == QLatin1String("R") || doc.rw.isEmpty())) {
+        m_editor.SetDocumentMode(1);
+        try {
+            Records::lock(m_db, m_patId, m_medType);
+        } catch (const DbError& e) {
+            Messages::error(e.text());
+        }
+        m_ctx.Rw = QStringLiteral("R");
+    }
+    if (m_unreadable)
+        m_editor.SetDocumentMode(1);
+    FillPlaceholders(m_editor, m_ctx);
+    // What was just loaded and filled is the record as it stands: nothing to ask about yet.
+    m_editor.NotifySaved();
+}
+
+void RecordSession::updateRevisionState()
+{
+    m_ctx.RevisionState = m_editor.GetRevisionMode() != 0 ? QStringLiteral("修订中")
+                                                          : QStringLiteral("未修订中");
+}
+
+void RecordSession::apply(const TraceRules::Outcome& outcome, TraceRules::When when)
+{
+    using TraceRules::Step;
+    const QString label = TraceRules::revisionLabel(m_ctx.Operator, m_ctx.TraceSeq);
+    for (const TraceRules::Action& a : outcome.actions) {
+        int failed = 0;
+        switch (a.step) {
+        case Step::TrackAsLabel:
+            failed = m_editor.SetUserName(label) | m_editor.SetRevisionMode(true);
+            break;
+        case Step::SetLabel:
+            failed = m_editor.SetUserName(label);
+            break;
+        case Step::TrackOn:
+            failed = m_editor.SetRevisionMode(true);
+            break;
+        case Step::TrackOff:
+            failed = m_editor.SetRevisionMode(false);
+            break;
+        case Step::TraceColours:
+            failed = m_editor.SetRevisionDeleteColor(label, TraceRules::TraceColour) |
+                     m_editor.SetRevisionInsertColor(label, TraceRules::TraceColour);
+            break;
+        case Step::BlackInsertions:
+            failed = m_editor.SetRevisionInsertColor(label, 0);
+            break;
+        case Step::Lock:
+            failed = m_editor.SetDocumentMode(1);
+            break;
+        case Step::Unlock:
+            failed = m_editor.SetDocumentMode(0);
+            break;
+        case Step::Refuse:
+            break;
+        case Step::Message:
+            Messages::info(a.text);
+            break;
+        }
+        if (failed && when == TraceRules::When::Open && !a.failure.isEmpty())
+            Messages::warn(QStringLiteral("设置病历的修订状态时出错（%1）。").arg(a.failure));
+    }
+    if (!outcome.levelError.isEmpty())
+        Messages::warn(outcome.levelError);
+}
+
+void RecordSession::checkEdit(EditRequest* request)
+{
+    if (!m_open || m_unreadable) {
+        request->refuse();
+        return;
+    }
+    const TraceRules::Outcome outcome = TraceRules::decide(TraceRules::When::Edit, facts());
+    apply(outcome, TraceRules::When::Edit);
+    if (outcome.refused())
+        request->refuse();
+}
+
+void RecordSession::applyTraceSetup()
+{
+    if (!m_open)
+        return;
+    apply(TraceRules::decide(TraceRules::When::Setup, facts()), TraceRules::When::Setup);
+    updateRevisionState();
+}
+
+QString RecordSession::storedForm(bool* ok)
+{
+    // The active sheet becomes the stored document's "sheet1". This is worked out on a copy, so
+    // that a refused or failed save leaves every sheet in the editor.
+    DocumentEditor scratch;
+    *ok = scratch.LoadFromText(m_editor.SaveToText()) == 0;
+    if (!*ok)
+        return {};
+    scratch.SetActiveSheet(m_editor.GetActiveSheetName());
+    makeActiveSheetTheRecord(scratch);
+    return scratch.SaveToText();
+}
+
+void RecordSession::save()
+{
+    if (m_ctx.MedType == WorkContext::NoTypeSelected) {
+        Messages::warn(QStringLiteral("没有选择类型,不能进行保存"));
+        return;
+    }
+    if (m_ctx.DocumentKind != QStringLiteral("医")) {
+        Messages::info(QStringLiteral("护士文书，您不能进行保存"));
+        return;
+    }
+    if (!m_open) {
+        Messages::info(QStringLiteral("没有打开的病历，不能进行保存。"));
+        return;
+    }
+    if (m_unreadable) {
+        Messages::warn(QStringLiteral("此病历的内容无法读取，为保护数据库中的原内容，不能保存。"));
+        return;
+    }
+    Records::Document doc;
+    Records::Type type;
+    try {
+        doc = Records::readDocument(m_db, m_ctx.PatId(), m_ctx.SelectedNode);
+        type = Records::readType(m_db, m_ctx.SelectedNode);
+    } catch (const DbError& e) {
+        Messages::error(e.text());
+        return;
+    }
+    SaveRules::Facts f;
+    f.mode = m_ctx.TraceMode;
+    f.ownLevel = m_ctx.OperatorLevel;
+    f.doctorLevel = m_ctx.MainDoctorLevel;
+    f.author = m_ctx.Operator.trimmed() == m_ctx.MainDoctor().trimmed();
+    f.submitFlag = m_ctx.SubmitFlag;
+    f.late = Records::isLate(doc.useDate, doc.regDate, type.completionHours);
+    f.limit = m_ctx.Limit;
+    f.plainLength = m_editor.GetPlainText().size();
+    const SaveRules::Plan plan = SaveRules::plan(f);
+    using Kind = SaveRules::Plan::Kind;
+    if (plan.kind == Kind::Refuse) {
+        Messages::info(plan.message);
+        return;
+    }
+    if (plan.kind == Kind::Nothing) {
+        Messages::warn(QStringLiteral("此病历的留痕类型“%1”无效，未保存。请与管理员联系。").arg(m_ctx.TraceMode));
+        return;
+    }
+    if (plan.askLate && !Messages::ask(SaveRules::LateQuestion))
+        return;
+
+    FillPlaceholders(m_editor, m_ctx);
+    bool ok = false;
+    const QString text = storedForm(&ok);
+    if (!ok) {
+        Messages::warn(QStringLiteral("病历内容整理失败，未保存。"));
+        return;
+    }
+    Records::SaveRequest q;
+    q.patId = m_ctx.PatId();
+    q.medType = m_ctx.SelectedNode;
+    q.text = text;
+    q.kind = plan.kind == Kind::AuthorSave ? Records::SaveKind::Author : Records::SaveKind::Superior;
+    q.operatorName = m_ctx.Operator;
+    q.now = DateTimeText::now();
+    q.expectedSaveSeq = m_saveSeq;
+    if (plan.requireInDate)
+        q.requireInDate = m_ctx.InDate;
+    Records::SaveResult r;
+    try {
+        r = Records::save(m_db, q);
+    } catch (const DbError& e) {
+        Messages::error(e.text());
+        return;
+    }
+    switch (r.status) {
+    case Records::SaveResult::Status::Conflict:
+        Messages::warn(QStringLiteral("此病历在您打开之后已被%1于 %2 保存，您的修改没有保存，以免覆盖他人的内容。"
+                                      "\n您的内容仍在编辑器中：请复制需要保留的部分，重新打开病历后再保存。")
+                           .arg(r.conflictBy.isEmpty() ? QStringLiteral("他人") : r.conflictBy,
+                                r.conflictAt));
+        return;
+    case Records::SaveResult::Status::NoRow:
+        Messages::warn(QStringLiteral("没有找到与当前病人入院时间相符的病历，未保存。"));
+        return;
+    case Records::SaveResult::Status::Saved:
+        break;
+    }
+    m_saveSeq = r.newSaveSeq;
+    // The editor now shows what is stored.
+    makeActiveSheetTheRecord(m_editor);
+    Messages::info(QStringLiteral("档案保存成功！"));
+    m_ctx.SaveFlag = QStringLiteral("已保存");
+    m_editor.NotifySaved();
+}
+
+void RecordSession::submit()
+{
+    if (m_ctx.MainDoctor().trimmed() != m_ctx.Operator.trimmed()) {
+        Messages::info(QStringLiteral("您无权提交此病历！"));
+        return;
+    }
+    if (!Messages::ask(QStringLiteral("确定要提交吗？") + QLatin1Char('\r') + QStringLiteral("住院号:") +
+                       m_ctx.PatId() + QLatin1Char('\r') + QStringLiteral("病历类型:") + m_ctx.SelectedNode))
+        return;
+    int changed = 0;
+    try {
+        changed = Records::submit(m_db, m_ctx.PatId(), m_ctx.InDate, m_ctx.SelectedNode);
+    } catch (const DbError& e) {
+        Messages::error(e.text());
+        return;
+    }
+    if (changed == 0) {
+        Messages::warn(QStringLiteral("没有找到与当前病人入院时间相符的病历，未提交。"));
+        return;
+    }
+    Messages::info(QStringLiteral("提交成功！！！"));
+    m_ctx.SubmitFlag = QStringLiteral("1");
+    emit submitState(true, false);
+}
+
+bool RecordSession::confirmLeave()
+{
+    if (!m_open || !m_editor.IsModified())
+        return true;
+    return Messages::ask(QStringLiteral("当前病历（%1）有尚未保存的修改。\n放弃这些修改吗？").arg(m_medType));
+}

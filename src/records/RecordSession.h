@@ -1,0 +1,56 @@
+#pragma once
+
+#include "records/TraceRules.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+
+class DocumentEditor;
+class EditRequest;
+class WorkContext;
+
+// The record open in the main editor: opening it, the rights check before each edit, saving,
+// submitting, and the question before unsaved edits are dropped.
+class RecordSession : public QObject
+{
+    Q_OBJECT
+public:
+    RecordSession(QSqlDatabase db, WorkContext& ctx, DocumentEditor& editor, QObject* parent = nullptr);
+
+    // Opens the record the work context's selection names (SelPatId, SelMedType).
+    void open();
+    // "网络保存".
+    void save();
+    // "提交".
+    void submit();
+    // Re-applies the trace state after printing changed the record's trace data.
+    void applyTraceSetup();
+    // Whether the user agrees to drop unsaved edits (true when there are none).
+    bool confirmLeave();
+
+    bool isOpen() const { return m_open; }
+    int saveSeq() const { return m_saveSeq; }
+
+    TraceRules::Facts facts() const;
+
+signals:
+    // The editor and its toolbars must show, the cards hide: a record is being opened.
+    void opening();
+    // Whether "提交" shows, and whether it can be pressed.
+    void submitState(bool visible, bool enabled);
+
+private:
+    void checkEdit(EditRequest* request);
+    void apply(const TraceRules::Outcome& outcome, TraceRules::When when);
+    void updateRevisionState();
+    QString storedForm(bool* ok);
+
+    QSqlDatabase m_db;
+    WorkContext& m_ctx;
+    DocumentEditor& m_editor;
+    bool m_open = false;
+    bool m_unreadable = false;
+    int m_saveSeq = 0;
+    QString m_patId;
+    QString m_medType;
+};
