@@ -1,0 +1,237 @@
+#include "RecordFixtures.h"
+#include "support/QtPrinters.h"
+#include "support/RecordingMessages.h"
+#include "support/TestDatabase.h"
+
+#include "core/WorkContext.h"
+#include "data/WorkContextLoader.h"
+#include "editor/EditorDocument.h"
+#include "records/RecordSession.h"
+
+using namespace RecordFixtures;
+
+namespace {
+const QString Cardio = QStringLiteral("心内科");
+const QString Admission = QStringLiteral("入院记录");
+} // namespace
+
+// One workstation: an operator, the main editor and the record session, on the record of
+// patient 1001 (attending doctor 吴医生, level 7).
+class RecordSessionTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        database = TestDatabase::open(TestDatabase::Engine::SQLite);
+        Fixtures::addUser(db(), Cardio, QStringLiteral("吴医生"), QString(), QStringLiteral("7"));
+        Fixtures::addUser(db(), Cardio, QStringLiteral("周主任"), QString(), QStringLiteral("9"));
+        Fixtures::addUser(db(), Cardio, QStringLiteral("郑同事"), QString(), QStringLiteral("7"));
+        Fixtures::addPatient(db(), QStringLiteral("1001"), QStringLiteral("陈建华"), Cardio, QStringLiteral("吴医生"),
+                             QStringLiteral("0"));
+    }
+    QSqlDatabase db() const { return database->db(); }
+
+    // Logs in as `user` and opens the record of `type`.
+    void openAs(const QString& user, const QString& type = Admission)
+    {
+        session.reset();
+        editor = std::make_unique<DocumentEditor>();
+        ctx = std::make_unique<WorkContext>();
+        WorkContextLoader::loadOperator(*ctx, db(), Cardio, user);
+        WorkContextLoader::install(*ctx, db());
+        ctx->setPatId(QStringLiteral("1001"));
+        ctx->PatName = QStringLiteral("陈建华");
+        ctx->SelPatId = QStringLiteral("1001");
+        ctx->SelMedType = type;
+        ctx->MedType = type;
+        ctx->SelectedNode = type;
+        ctx->DocumentKind = QStringLiteral("医");
+        session = std::make_unique<RecordSession>(db(), *ctx, *editor);
+        session->open();
+    }
+
+    void record(const QString& traces, const QString& medNote,
+                const QString& regDate = QStringLiteral("2099-01-01 00:00:00"))
+    {
+        addRecord(db(), QStringLiteral("1001"), Admission, traces, medNote, regDate);
+    }
+
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<DocumentEditor> editor;
+    std::unique_ptr<WorkContext> ctx;
+    std::unique_ptr<RecordSession> session;
+    RecordingMessages messages;
+};
+
+TEST_F(RecordSessionTest, opening_stored_text_initial_page_blank_and_unreadable)
+{
+    addType(db(), Admission, QStringLiteral("2"), documentText(QStringLiteral("主诉：{主诉}")));
+    struct Case
+    {
+        const char* name;
+        QString stored;
+        const char* text;
+        const char* saveFlag;
+        bool readOnly;
+    };
+    const QList<Case> cases = {
+        {"stored", documentText(QStringLiteral("已写好的病历")), "已写好的病历", "已保存", false},
+        {"never saved", QStringLiteral("无内容"), "主诉：胸痛2小时", "未保存", false},
+        {"blank", QStringLiteral("   "), "主诉：胸痛2小时", "未保存", false},
+        {"unreadable", QStringLiteral("<not a document"), "", "已保存", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sql::exec(db(), QStringLiteral("DELETE FROM EH_MedNote"));
+        record(QStringLiteral("2"), c.stored);
+        messages.shown.clear();
+        openAs(QStringLiteral("吴医生"));
+        EXPECT_EQ(editor->GetPlainText(), QString::fromUtf8(c.text));
+        EXPECT_EQ(ctx->SaveFlag, QString::fromUtf8(c.saveFlag));
+        EXPECT_EQ(editor->GetDocumentMode() == 1, c.readOnly);
+        EXPECT_EQ(messages.shown.isEmpty(), !c.readOnly) << messages.texts().join(QLatin1Char('|')).toStdString();
+    }
+    // The damaged record is never overwritten by the empty page shown in its place.
+    messages.shown.clear();
+    session->save();
+    EXPECT_EQ(column(db(), QStringLiteral("MedNote")), QStringLiteral("<not a document"));
+    EXPECT_FALSE(messages.texts().contains(QStringLiteral("档案保存成功！")));
+}
+
+TEST_F(RecordSessionTest, overdue_nearly_empty_record_locks_by_the_database_clock)
+{
+    addType(db(), Admission, QStringLiteral("1"), QStringLiteral("无内容"), QStringLiteral("1"), 24);
+    record(QStringLiteral("1"), documentText(QStringLiteral("短")), QStringLiteral("2000-01-01 08:00:00"));
+    openAs(QStringLiteral("吴医生"));
+    EXPECT_EQ(editor->GetDocumentMode(), 1);
+    EXPECT_EQ(ctx->Rw, QStringLiteral("R"));
+    EXPECT_EQ(column(db(), QStringLiteral("RW")), QStringLiteral("R"));
+    // Opened again it stays locked; an edit is refused with the reason.
+    openAs(QStringLiteral("吴医生"));
+    EXPECT_EQ(editor->GetDocumentMode(), 1);
+    EXPECT_NE(editor->InsertText(QStringLiteral("补写")), 0);
+    EXPECT_EQ(editor->GetPlainText(), QStringLiteral("短"));
+    EXPECT_TRUE(messages.texts().contains(QStringLiteral("您已超过规定时间，请与管理员联系！")));
+
+    // A record with enough content, or one exempted outside the system, is never locked.
+    Sql::exec(db(), QStringLiteral("UPDATE EH_MedNote SET RW = '', MedNote = ?"),
+              {documentText(QString(200, QChar(0x5b57)))});
+    openAs(QStringLiteral("吴医生"));
+    EXPECT_EQ(editor->GetDocumentMode(), 0);
+    Sql::exec(db(), QStringLiteral("UPDATE EH_MedNote SET RW = 'W', MedNote = ?"), {documentText(QStringLiteral("短"))});
+    openAs(QStringLiteral("吴医生"));
+    EXPECT_EQ(editor->GetDocumentMode(), 0);
+}
+
+TEST_F(RecordSessionTest, superior_edits_are_traced_saved_as_superior_and_seen_by_the_author)
+{
+    addType(db(), Admission, QStringLiteral("1"), QStringLiteral("无内容"));
+    record(QStringLiteral("1"), documentText(QStringLiteral("患者胸痛。")));
+    openAs(QStringLiteral("周主任"));
+    EXPECT_EQ(ctx->RevisionState, QStringLiteral("修订中"));
+    EXPECT_EQ(editor->InsertText(QStringLiteral("考虑急性冠脉综合征。")), 0);
+    session->save();
+    EXPECT_EQ(messages.last(), QStringLiteral("档案保存成功！"));
+    EXPECT_EQ(column(db(), QStringLiteral("SuperiorDoc")), QStringLiteral("周主任"));
+    EXPECT_TRUE(column(db(), QStringLiteral("LastDateTime")).isEmpty());
+
+    openAs(QStringLiteral("吴医生"));
+    EXPECT_TRUE(editor->GetPlainText().contains(QStringLiteral("考虑急性冠脉综合征。")));
+    QStringList authors;
+    for (const auto& [id, rec] : editor->document().revisions().records())
+        authors << rec.author;
+    EXPECT_TRUE(authors.contains(QStringLiteral("周主任:1")));
+    // Saved by a superior: the author's own edits are traced from now on, in the trace colour.
+    EXPECT_EQ(ctx->RevisionState, QStringLiteral("修订中"));
+}
+
+TEST_F(RecordSessionTest, a_colleague_of_the_same_rank_is_refused_before_anything_changes)
+{
+    addType(db(), Admission, QStringLiteral("1"), QStringLiteral("无内容"));
+    record(QStringLiteral("1"), documentText(QStringLiteral("原文")));
+    openAs(QStringLiteral("吴医生"));
+    editor->InsertText(QStringLiteral("作者补充"));
+    openAs(QStringLiteral("郑同事"));
+    messages.shown.clear();
+    EXPECT_NE(editor->InsertText(QStringLiteral("同事的字")), 0);
+    EXPECT_EQ(editor->GetPlainText(), QStringLiteral("原文"));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("您无权编辑此病历!")});
+    session->save();
+    EXPECT_EQ(messages.last(), QStringLiteral("您无权保存此病历!"));
+}
+
+TEST_F(RecordSessionTest, save_refusals_conflicts_and_the_missing_admission)
+{
+    addType(db(), Admission, QStringLiteral("2"), QStringLiteral("无内容"));
+    record(QStringLiteral("2"), documentText(QStringLiteral("原文")));
+    openAs(QStringLiteral("郑同事"));
+    editor->InsertText(QStringLiteral("同事补充"));
+    // A mode-2 save in time by a colleague names the admission; this one matches no row.
+    ctx->InDate = QStringLiteral("2025-05-05 05:05:05");
+    session->save();
+    EXPECT_EQ(messages.last(), QStringLiteral("没有找到与当前病人入院时间相符的病历，未保存。"));
+    EXPECT_EQ(ctx->SaveFlag, QStringLiteral("已保存"));
+    EXPECT_TRUE(editor->IsModified());
+
+    // Somebody else saves meanwhile: this save is refused and the text stays in the editor.
+    ctx->InDate = QStringLiteral("2026-12-01 09:30:00");
+    Sql::exec(db(), QStringLiteral("UPDATE EH_MedNote SET SaveSeq = SaveSeq + 1, SuperiorDoc = '周主任', "
+                                   "SupSaveDataTime = '2026-12-05 10:00:00'"));
+    session->save();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("周主任")));
+    EXPECT_TRUE(editor->GetPlainText().contains(QStringLiteral("同事补充")));
+    EXPECT_EQ(column(db(), QStringLiteral("MedNote")), documentText(QStringLiteral("原文")));
+
+    // Leaving with those edits asks; no means stay.
+    messages.answers = {false};
+    EXPECT_FALSE(session->confirmLeave());
+
+    ctx->MedType = QStringLiteral("长期医嘱系统");
+    ctx->DocumentKind.clear();
+    session->save();
+    EXPECT_EQ(messages.last(), QStringLiteral("护士文书，您不能进行保存"));
+}
+
+TEST_F(RecordSessionTest, late_save_asks_unless_the_record_is_long_enough)
+{
+    addType(db(), Admission, QStringLiteral("1"), QStringLiteral("无内容"), QStringLiteral("1"), 24);
+    record(QStringLiteral("1"), documentText(QString(300, QChar(0x5b57))), QStringLiteral("2000-01-01 08:00:00"));
+    openAs(QStringLiteral("吴医生"));
+    session->save();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("档案保存成功！")});
+
+    Sql::exec(db(), QStringLiteral("UPDATE EH_MedType SET Traces = '7'"));
+    Sql::exec(db(), QStringLiteral("UPDATE EH_MedNote SET Traces = '7', Submit = '0'"));
+    openAs(QStringLiteral("吴医生"));
+    messages.shown.clear();
+    messages.answers = {false};
+    session->save();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("已超过规定时限,是否进行保存？")});
+}
+
+TEST_F(RecordSessionTest, submission_of_a_mode_seven_record)
+{
+    addType(db(), Admission, QStringLiteral("7"), QStringLiteral("无内容"));
+    record(QStringLiteral("7"), documentText(QStringLiteral("待审")));
+    Sql::exec(db(), QStringLiteral("UPDATE EH_MedNote SET Submit = '0'"));
+    bool visible = false, enabled = false;
+    openAs(QStringLiteral("周主任"));
+    QObject::connect(session.get(), &RecordSession::submitState, [&](bool v, bool e) { visible = v; enabled = e; });
+    session->submit();
+    EXPECT_EQ(messages.last(), QStringLiteral("您无权提交此病历！"));
+
+    openAs(QStringLiteral("吴医生"));
+    QObject::connect(session.get(), &RecordSession::submitState, [&](bool v, bool e) { visible = v; enabled = e; });
+    ctx->InDate = QStringLiteral("2026-12-01 09:30:00");
+    session->submit();
+    EXPECT_EQ(messages.shown[messages.shown.size() - 2].text,
+              QStringLiteral("确定要提交吗？\r住院号:1001\r病历类型:入院记录"));
+    EXPECT_EQ(messages.last(), QStringLiteral("提交成功！！！"));
+    EXPECT_TRUE(visible);
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(column(db(), QStringLiteral("Submit")), QStringLiteral("1"));
+    // Submitted: the author may no longer change it.
+    messages.shown.clear();
+    EXPECT_NE(editor->InsertText(QStringLiteral("再改")), 0);
+    EXPECT_TRUE(messages.texts().contains(QStringLiteral("此病历已经提交，您不能进行修改!")));
+}
