@@ -105,16 +105,21 @@ void BM_TrackedInsertInTheMiddle(benchmark::State& state)
         controller.breakGroup();
         state.ResumeTiming();
     }
-    state.counters["chars"] = double(sheet->characterCount());
+    state.counters["sheet_chars"] = double(sheet->characterCount());
 }
 
 void BM_MemoryOfLoadedDocument(benchmark::State& state)
 {
     for (auto _ : state) {
         malloc_trim(0);
-        const size_t before = mallinfo2().uordblks;
+        // Small blocks and blocks mapped on their own both count.
+        auto heap = [] {
+            const struct mallinfo2 info = mallinfo2();
+            return info.uordblks + info.hblkhd;
+        };
+        const size_t before = heap();
         auto loaded = DocumentXml::read(storedText());
-        const size_t after = mallinfo2().uordblks;
+        const size_t after = heap();
         state.counters["loaded_bytes"] = double(after - before);
         state.counters["bytes_per_char"] = double(after - before) / double(characters());
         benchmark::DoNotOptimize(loaded);

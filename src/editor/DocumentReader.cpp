@@ -299,10 +299,9 @@ private:
             names.insert(name);
             auto text = EditorDocument::newSheetDocument();
             text->setUndoRedoEnabled(false);
-            for (auto it = images_.constBegin(); it != images_.constEnd(); ++it) {
-                if (sheetUses(it.key()))
-                    text->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
-            }
+            // Pictures are few and shared by name; every sheet gets all of them.
+            for (auto it = images_.constBegin(); it != images_.constEnd(); ++it)
+                text->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
             QTextCursor cursor(text.get());
             // One edit block for the whole sheet: Qt then skips the per-insertion caret layout
             // and change bookkeeping, which otherwise dominate reading.
@@ -316,9 +315,6 @@ private:
         if (result_.sheets.empty())
             fail(QStringLiteral("no sheet"));
     }
-
-    // Pictures are few; every sheet gets all of them, which keeps the check simple.
-    bool sheetUses(const QString&) const { return true; }
 
     const QTextCharFormat& charFormat(int index)
     {
