@@ -341,6 +341,11 @@ bool DataGrid::setValue(int row, int column, const QVariant& stored)
                             Qt::EditRole);
 }
 
+QWidget* DataGrid::openEditor() const
+{
+    return state() == EditingState ? indexWidget(currentIndex()) : nullptr;
+}
+
 int DataGrid::currentRow() const
 {
     return currentIndex().isValid() ? currentIndex().row() : -1;
@@ -370,8 +375,8 @@ bool DataGrid::deleteRow(int row)
 {
     if (row < 0 || row >= m_proxy->rowCount())
         return false;
-    if (state() == EditingState)
-        closePersistentEditor(currentIndex());
+    if (QWidget* editor = openEditor())
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
     const QModelIndex edited = m_proxy->mapToSource(m_proxy->index(row, 0));
     if (m_edits->rowState(edited.row()) == PendingEditsModel::Deleted)
         return false;
@@ -396,11 +401,10 @@ bool DataGrid::hasPendingChanges() const
 bool DataGrid::save()
 {
     m_lastError.clear();
-    if (state() == EditingState) {
+    if (QWidget* editor = openEditor()) {
         // The cell being typed in is part of what the user means to save.
-        if (QWidget* editor = indexWidget(currentIndex()))
-            commitData(editor);
-        closeEditor(indexWidget(currentIndex()), QAbstractItemDelegate::NoHint);
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
     if (!m_edits->hasPendingEdits())
         return true;
@@ -428,8 +432,8 @@ bool DataGrid::save()
 
 void DataGrid::cancel()
 {
-    if (state() == EditingState)
-        closeEditor(indexWidget(currentIndex()), QAbstractItemDelegate::RevertModelCache);
+    if (QWidget* editor = openEditor())
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
     m_edits->discard();
     m_proxy->refilter();
     refreshFooter();

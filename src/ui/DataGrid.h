@@ -156,6 +156,7 @@ private:
     };
 
     QList<int> shownColumns() const;
+    QWidget* openEditor() const;
     void applyFilter();
     void refreshFooter();
     void layoutFooter();

@@ -30,9 +30,7 @@ void PendingEditsModel::setSourceModel(QAbstractItemModel* source)
     for (const auto& c : std::as_const(m_connections))
         disconnect(c);
     m_connections.clear();
-    m_changed.clear();
-    m_inserted.clear();
-    m_deleted.clear();
+    clearEdits();
     m_source = source;
     if (source) {
         auto before = [this] { sourceAboutToChangeRows(); };
@@ -84,11 +82,7 @@ PendingEditsModel::RowState PendingEditsModel::rowState(int row) const
         return Inserted;
     if (m_deleted.contains(row))
         return Deleted;
-    for (auto it = m_changed.cbegin(); it != m_changed.cend(); ++it) {
-        if (it.key().first == row)
-            return Changed;
-    }
-    return Unchanged;
+    return m_changedPerRow.value(row) > 0 ? Changed : Unchanged;
 }
 
 QVariant PendingEditsModel::data(const QModelIndex& index, int role) const
@@ -122,10 +116,15 @@ bool PendingEditsModel::setData(const QModelIndex& index, const QVariant& value,
         m_inserted[row - sourceRows()][index.column()] = value;
     } else {
         const QVariant loaded = m_source->data(m_source->index(row, index.column()), Qt::EditRole);
-        if (sameValue(loaded, value))
-            m_changed.remove({row, index.column()});
-        else
-            m_changed.insert({row, index.column()}, value);
+        const QPair<int, int> cell(row, index.column());
+        if (sameValue(loaded, value)) {
+            if (m_changed.remove(cell) && --m_changedPerRow[row] == 0)
+                m_changedPerRow.remove(row);
+        } else {
+            if (!m_changed.contains(cell))
+                ++m_changedPerRow[row];
+            m_changed.insert(cell, value);
+        }
     }
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole, RowStateRole});
     notifyPending(before);
@@ -218,6 +217,7 @@ void PendingEditsModel::discard()
     for (auto it = m_changed.cbegin(); it != m_changed.cend(); ++it)
         touched.insert(it.key().first);
     m_changed.clear();
+    m_changedPerRow.clear();
     m_deleted.clear();
     for (int row : std::as_const(touched)) {
         if (row < sourceRows())
@@ -239,11 +239,8 @@ void PendingEditsModel::sourceChangedRows()
     if (!m_resetting)
         return;
     const bool before = hasPendingEdits();
-    if (!m_saving) {
-        m_changed.clear();
-        m_inserted.clear();
-        m_deleted.clear();
-    }
+    if (!m_saving)
+        clearEdits();
     m_resetting = false;
     endResetModel();
     notifyPending(before);
@@ -256,6 +253,14 @@ void PendingEditsModel::sourceDataChanged(const QModelIndex& topLeft,
         return;
     emit dataChanged(index(topLeft.row(), topLeft.column()),
                      index(bottomRight.row(), bottomRight.column()), roles);
+}
+
+void PendingEditsModel::clearEdits()
+{
+    m_changed.clear();
+    m_changedPerRow.clear();
+    m_inserted.clear();
+    m_deleted.clear();
 }
 
 void PendingEditsModel::notifyPending(bool before)

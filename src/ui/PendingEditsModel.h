@@ -65,10 +65,12 @@ private:
     void sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                            const QList<int>& roles);
     void notifyPending(bool before);
+    void clearEdits();
 
     QPointer<QAbstractItemModel> m_source;
     QList<QMetaObject::Connection> m_connections;
     QHash<QPair<int, int>, QVariant> m_changed;
+    QHash<int, int> m_changedPerRow; // sorting asks every row's state, often
     QList<QList<QVariant>> m_inserted;
     QSet<int> m_deleted;
     bool m_saving = false;

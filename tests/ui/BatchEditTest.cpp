@@ -157,6 +157,31 @@ TEST(BatchEdit, save_includes_the_cell_still_being_typed)
     EXPECT_EQ(g.sourceNames().first(), QStringLiteral("张三丰"));
 }
 
+TEST(BatchEdit, cancel_or_delete_while_typing_drops_the_typed_text)
+{
+    BatchGrid g;
+    auto typeInto = [&](int row) {
+        const QModelIndex cell = g.grid.model()->index(row, 1);
+        g.grid.setCurrentIndex(cell);
+        g.grid.edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(g.grid.indexWidget(cell));
+        if (editor)
+            editor->setText(QStringLiteral("打错了"));
+        return editor != nullptr;
+    };
+    ASSERT_TRUE(typeInto(0));
+    g.grid.cancel();
+    EXPECT_FALSE(g.grid.hasPendingChanges());
+    EXPECT_EQ(g.grid.indexWidget(g.grid.model()->index(0, 1)), nullptr);
+
+    ASSERT_TRUE(typeInto(1));
+    EXPECT_TRUE(g.grid.deleteRow(1));
+    EXPECT_EQ(g.names(), (QStringList{"张三", "王五"}));
+    g.saver.failWith.clear();
+    ASSERT_TRUE(g.grid.save());
+    EXPECT_EQ(g.sourceNames(), (QStringList{"张三", "王五"}));
+}
+
 TEST(BatchEdit, a_model_that_refuses_edits_is_left_untouched)
 {
     ShownGrid g;

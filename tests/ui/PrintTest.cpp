@@ -137,7 +137,10 @@ TEST_P(GridPdfOrientation, turns_the_page_when_the_columns_need_it)
 
 INSTANTIATE_TEST_SUITE_P(Widths, GridPdfOrientation,
                          testing::Values(OrientationCase{300, false}, OrientationCase{800, true},
-                                         OrientationCase{2400, true}));
+                                         OrientationCase{2400, true}),
+                         [](const testing::TestParamInfo<OrientationCase>& info) {
+                             return "name_column_" + std::to_string(info.param.nameWidth) + "px";
+                         });
 
 TEST_F(GridPdf, an_unwritable_file_is_reported)
 {
