@@ -96,16 +96,16 @@ void DataGrid::setColumnTitles(const QStringList& titles)
         openGroup.clear();
     };
     for (int column = 0; column < titles.size(); ++column) {
-        const QString& spec = titles[column];
-        const qsizetype bar = spec.indexOf(QLatin1Char('|'));
-        const QString group = bar < 0 ? QString() : spec.left(bar);
+        const QString& entry = titles[column];
+        const qsizetype bar = entry.indexOf(QLatin1Char('|'));
+        const QString group = bar < 0 ? QString() : entry.left(bar);
         if (group != openGroup || groupStart < 0)
             closeGroup(column - 1);
         if (!group.isEmpty() && groupStart < 0) {
             openGroup = group;
             groupStart = column;
         }
-        m_proxy->setTitle(column, bar < 0 ? spec : spec.mid(bar + 1));
+        m_proxy->setTitle(column, bar < 0 ? entry : entry.mid(bar + 1));
     }
     closeGroup(int(titles.size()) - 1);
     updateGeometries();
