@@ -11,6 +11,9 @@
 #include "editor/DocumentEditor.h"
 #include "templates/PlaceholderFill.h"
 #include "records/RecordSession.h"
+#include "records/ReferencePage.h"
+#include "patients/DepartmentPatientsPage.h"
+#include "admin/ReturnedNoteDialog.h"
 #include "patients/LocatePanel.h"
 #include "patients/PatientCardView.h"
 #include "patients/PatientTreeWidget.h"
@@ -162,6 +165,10 @@ MainWindow::MainWindow(QSqlDatabase db, const QString& office, const QString& us
         connect(save, &QAction::triggered, m_session, &RecordSession::save);
     }
     connect(m_navigator, &PatientNavigator::documentClosed, this, [this] { showEditor(false); });
+    connect(m_navigator, &PatientNavigator::returnedNoteRequested, this, [this] {
+        ReturnedNoteDialog dialog(m_db, m_ctx, this);
+        dialog.exec();
+    });
     connect(m_navigator, &PatientNavigator::temperaturePageRequested, this, [this] {
         const int page = 3;
         if (m_rightPages->isTabEnabled(page))
@@ -290,14 +297,23 @@ QWidget* MainWindow::buildRightColumn()
     deskLayout->addLayout(editorColumn, 0, 0);
     deskLayout->addWidget(m_navigator->cards(), 0, 0);
     m_rightPages->addTab(desk, QStringLiteral("当前文书"));
-    m_rightPages->addTab(new QWidget(m_rightPages), QStringLiteral("参考文书"));
-    m_rightPages->addTab(new QWidget(m_rightPages), QStringLiteral("病人信息"));
+    m_referencePage = new ReferencePage(m_db, m_ctx, m_rightPages);
+    m_rightPages->addTab(m_referencePage, QStringLiteral("参考文书"));
+    m_patientsPage = new DepartmentPatientsPage(m_db, m_rightPages);
+    m_rightPages->addTab(m_patientsPage, QStringLiteral("病人信息"));
     m_rightPages->addTab(new QWidget(m_rightPages), QStringLiteral("体温单"));
     const int results = m_rightPages->addTab(new QWidget(m_rightPages), QStringLiteral("检验结果"));
     m_rightPages->setTabVisible(results, false);
-    // Pages whose content is not part of the program yet cannot be chosen.
-    for (int i = 1; i < results; ++i)
-        m_rightPages->setTabEnabled(i, false);
+    // The temperature page is not part of the program yet and cannot be chosen.
+    m_rightPages->setTabEnabled(3, false);
+    connect(m_rightPages, &QTabWidget::currentChanged, this, [this](int page) {
+        if (!m_shown)
+            return;
+        if (page == 1)
+            m_referencePage->load(m_ctx.OperatorOffice, m_loginUser);
+        else if (page == 2)
+            m_patientsPage->load(m_ctx.OperatorOffice, m_loginUser);
+    });
     m_rightPages->setCurrentIndex(0);
     return m_rightPages;
 }

@@ -20,6 +20,8 @@ class QSplitter;
 class PatientNavigator;
 class DocumentEditor;
 class RecordSession;
+class ReferencePage;
+class DepartmentPatientsPage;
 class QToolBar;
 
 // The workstation's desk: menus, toolbar, the patient column on the left, the pages on the right
@@ -44,6 +46,8 @@ public:
     PatientNavigator* navigator() const { return m_navigator; }
     DocumentEditor* editor() const { return m_editor; }
     RecordSession* session() const { return m_session; }
+    ReferencePage* referencePage() const { return m_referencePage; }
+    DepartmentPatientsPage* patientsPage() const { return m_patientsPage; }
 
     // Puts the selected patient's data in place of the placeholders of the main editor's document.
     void fillPlaceholders();
@@ -90,6 +94,8 @@ private:
     PatientNavigator* m_navigator = nullptr;
     DocumentEditor* m_editor = nullptr;
     RecordSession* m_session = nullptr;
+    ReferencePage* m_referencePage = nullptr;
+    DepartmentPatientsPage* m_patientsPage = nullptr;
     QToolBar* m_recordBar = nullptr;
     QAction* m_submit = nullptr;
     QLabel* m_typeBox = nullptr;

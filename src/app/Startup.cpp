@@ -1,11 +1,13 @@
 #include "app/Startup.h"
 
 #include "core/AppPaths.h"
+#include "core/DateTimeText.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/Users.h"
 #include "data/seed/DatabaseSetup.h"
 #include "data/seed/DemoWard.h"
+#include "records/DemoRecords.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,6 +80,8 @@ Opened openAndPrepare(const StartOptions& o, bool forceCreate)
     if (generate)
         adminPassword = randomPassword();
     const DatabaseSetup::Result res = DatabaseSetup::prepare(r.db, o.demo, adminPassword);
+    if (res.created && o.demo)
+        DemoRecords::insert(r.db, DateTimeText::now());
     r.created = res.created;
     if (res.created && generate)
         r.generatedPassword = adminPassword;

@@ -6,6 +6,9 @@
 #include "app/MainMenus.h"
 #include "app/MainWindow.h"
 #include "app/PatientNavigator.h"
+#include "patients/DepartmentPatientsPage.h"
+#include "records/ReferencePage.h"
+#include "ui/DataGrid.h"
 #include "editor/DocumentEditor.h"
 #include "patients/LocatePanel.h"
 #include "patients/PatientCardView.h"
@@ -225,4 +228,34 @@ TEST_F(MainWindowTest, a_new_record_opens_as_its_initial_page_with_the_placehold
     EXPECT_EQ(w->context().RevisionState, QStringLiteral("未修订中"));
     EXPECT_FALSE(w->editor()->IsModified());
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(MainWindowTest, patient_and_reference_pages_list_the_operators_patients)
+{
+    DocumentEditor text;
+    text.InsertText(QStringLiteral("入院记录正文"));
+    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, InDate, "
+                                   "MainDoctor) VALUES ('1003', '黄伟', '入院记录', '医', ?, '2026-12-01 09:30:00', "
+                                   "'吴医生')"),
+              {text.SaveToText()});
+    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote) VALUES "
+                                   "('1003', '黄伟', '出院记录', '医', '无内容')"));
+    auto w = showFor(QStringLiteral("吴医生"));
+    w->rightPages()->setCurrentIndex(2);
+    DataGrid* patients = w->patientsPage()->grid();
+    ASSERT_EQ(patients->rowCount(), 1);
+    EXPECT_EQ(patients->shownText(0, 0), QStringLiteral("1003"));
+    EXPECT_EQ(patients->shownText(0, 9), QStringLiteral("56岁"));
+    EXPECT_EQ(patients->footerText(0), QStringLiteral("总计："));
+    EXPECT_EQ(patients->footerText(1), QStringLiteral("1"));
+
+    w->rightPages()->setCurrentIndex(1);
+    ReferencePage* refs = w->referencePage();
+    ASSERT_EQ(refs->grid()->rowCount(), 2);
+    EXPECT_EQ(refs->grid()->shownText(0, 3), QStringLiteral("入院记录"));
+    refs->showRow(0);
+    EXPECT_EQ(refs->viewer()->GetPlainText(), QStringLiteral("入院记录正文"));
+    EXPECT_NE(refs->viewer()->InsertText(QStringLiteral("不许改")), 0);
+    refs->showRow(1); // never saved: nothing to show
+    EXPECT_EQ(messages.last(), QStringLiteral("没有参考文档！"));
 }

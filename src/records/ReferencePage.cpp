@@ -1,0 +1,94 @@
+#include "records/ReferencePage.h"
+
+#include "core/Messages.h"
+#include "core/WorkContext.h"
+#include "data/Sql.h"
+#include "data/WardLists.h"
+#include "editor/ContextMenuRequest.h"
+#include "editor/DocumentEditor.h"
+#include "editor/EditorView.h"
+#include "ui/DataGrid.h"
+#include "ui/RowsModel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QSplitter>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+
+ReferencePage::ReferencePage(QSqlDatabase db, WorkContext& ctx, QWidget* parent)
+    : QWidget(parent), m_db(std::move(db)), m_ctx(ctx)
+{
+    m_model = new RowsModel(this);
+    m_grid = new DataGrid(this);
+    m_grid->setSourceModel(m_model);
+    m_grid->setWholeRowSelection(true);
+    m_viewer = new DocumentEditor(this);
+    m_viewer->ShowHorizontalRuler(false);
+    m_viewer->ShowVerticalRuler(false);
+    m_viewer->SetDocumentMode(1);
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->addWidget(m_grid);
+    m_splitter->addWidget(m_viewer);
+    m_splitter->setStretchFactor(1, 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_splitter);
+
+    connect(m_grid, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { showRow(index.row()); });
+    // Nobody writes here: every edit is turned away, whatever the mode.
+    connect(m_viewer, &DocumentEditor::BeforeEdit, this, [](EditRequest* r) { r->refuse(); });
+    connect(m_viewer, &DocumentEditor::BeforeShowContextMenu, this, [this](ContextMenuRequest* r) {
+        r->suppressOwnMenu();
+        QMenu menu;
+        menu.addAction(QStringLiteral("复制"), this, &ReferencePage::copySelection);
+        menu.exec(r->globalPosition());
+    });
+}
+
+void ReferencePage::load(const QString& office, const QString& doctor)
+{
+    WardLists::Table t;
+    try {
+        t = WardLists::referenceDocuments(m_db, office, doctor);
+    } catch (const DbError& e) {
+        Messages::error(e.text());
+        return;
+    }
+    m_model->setRows(t.titles, t.rows);
+    m_grid->setSourceModel(m_model);
+    m_grid->fitColumns(300);
+    m_viewer->ShowHorizontalRuler(false);
+    m_viewer->ShowVerticalRuler(false);
+    m_viewer->SetDocumentMode(1);
+}
+
+void ReferencePage::showRow(int row)
+{
+    if (m_grid->rowCount() == 0) {
+        Messages::info(QStringLiteral("无记录！"));
+        m_splitter->setFocus();
+        return;
+    }
+    QString text;
+    try {
+        text = WardLists::recordText(m_db, m_grid->value(row, 0).toLongLong());
+    } catch (const DbError& e) {
+        Messages::error(e.text());
+        return;
+    }
+    if (m_viewer->LoadFromText(text + QLatin1Char(' ')) != 0)
+        Messages::info(QStringLiteral("没有参考文档！"));
+    m_viewer->SetDocumentMode(1);
+    m_splitter->setFocus();
+}
+
+void ReferencePage::copySelection()
+{
+    const QString selected = m_viewer->view()->textCursor().selection().toPlainText();
+    QApplication::clipboard()->setText(selected);
+    m_ctx.ScratchText = selected;
+}
