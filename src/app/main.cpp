@@ -46,33 +46,38 @@ int main(int argc, char** argv)
     Fonts::registerSubstitutions();
 
     const StartState state = Startup::run(command->options);
-    LoginWindow login(Database::shared(), state.departments);
-    std::unique_ptr<MainWindow> main;
-    QObject::connect(&login, &LoginWindow::cancelled, &app, [] { QCoreApplication::exit(0); });
-    QObject::connect(&login, &LoginWindow::loggedIn, &app,
-                     [&](const QString& office, const QString& user) {
-                         main = std::make_unique<MainWindow>(Database::shared(), office, user,
-                                                             state.rules);
-                         login.hide();
-                         Messages::setParentWindow(main.get());
-                         main->showMaximized();
-                     });
-    login.show();
-    Messages::setParentWindow(&login);
-    if (command->options.quitWhenReady) {
-        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
-    } else {
-        QTimer::singleShot(0, &login, [&] {
-            if (!state.error.isEmpty())
-                Messages::error(state.error);
-            if (!state.generatedAdminPassword.isEmpty())
-                Messages::info(QStringLiteral("已创建新的数据库。\n系统管理员 Manager（信息科）的初始密码：%1\n"
-                                              "请登录后立即修改。")
-                                   .arg(state.generatedAdminPassword));
-        });
+    int code = 0;
+    {
+        LoginWindow login(Database::shared(), state.departments);
+        std::unique_ptr<MainWindow> main;
+        QObject::connect(&login, &LoginWindow::cancelled, &app, [] { QCoreApplication::exit(0); });
+        QObject::connect(
+            &login, &LoginWindow::loggedIn, &app, [&](const QString& office, const QString& user) {
+                main = std::make_unique<MainWindow>(Database::shared(), office, user, state.rules);
+                login.hide();
+                Messages::setParentWindow(main.get());
+                main->showMaximized();
+            });
+        login.show();
+        Messages::setParentWindow(&login);
+        if (command->options.quitWhenReady) {
+            QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+        } else {
+            QTimer::singleShot(0, &login, [&] {
+                if (!state.error.isEmpty())
+                    Messages::error(state.error);
+                if (!state.generatedAdminPassword.isEmpty())
+                    Messages::info(
+                        QStringLiteral(
+                            "已创建新的数据库。\n系统管理员 Manager（信息科）的初始密码：%1\n"
+                            "请登录后立即修改。")
+                            .arg(state.generatedAdminPassword));
+            });
+        }
+        code = app.exec();
+        main.reset();
     }
-    const int code = app.exec();
-    main.reset();
+    // Every window holding the connection is gone by now.
     Database::close();
     return code;
 }
