@@ -8,7 +8,8 @@
 
 namespace {
 
-// %ID% stands for the engine's auto-numbered integer primary key. Date-times are text in
+// %ID% stands for the engine's auto-numbered integer primary key; %RECORD% and %ADMISSION% for the
+// columns the in-hospital and discharged tables share. Date-times are text in
 // canonical form on both engines, so comparisons and sorting agree everywhere. "Limit" is a
 // reserved word in both engines and is the one name that must be quoted.
 const char* const kTables[] = {
@@ -23,41 +24,15 @@ const char* const kTables[] = {
         "Limit" text, CompletionTime integer, InterfaceCode text, Comment text,
         SelFlag smallint DEFAULT 0, InitialPage text))",
     R"(CREATE TABLE EH_MedNote (
-        PatNo %ID%, PatId text, PatName text, MedType text, DocNurse text, Traces text,
-        InDate text, MedNote text, Operator text, RegDate text, MainDoctor text,
-        MainNarrative text, MarkState text, LastDateTime text, SuperiorDoc text,
-        SupSaveDataTime text, LastPrnName text, LastPrnDataTime text, Submit text, RW text,
+        PatNo %ID%, %RECORD%,
         UNIQUE (PatId, MedType)))",
     R"(CREATE TABLE EH_MedNoteOut (
-        PatNo %ID%, PatId text, PatName text, MedType text, DocNurse text, Traces text,
-        InDate text, MedNote text, Operator text, RegDate text, MainDoctor text,
-        MainNarrative text, MarkState text, LastDateTime text, SuperiorDoc text,
-        SupSaveDataTime text, LastPrnName text, LastPrnDataTime text, Submit text, RW text))",
+        PatNo %ID%, %RECORD%))",
     R"(CREATE TABLE EH_PatBasInf (
-        PatNo %ID%, PatId text NOT NULL, PatName text, Sex text, Birthdate text, Age text,
-        AgeUnit text, Folk text, Occupation text, Marriage text, IDNumber text, Birthplace text,
-        BirthplaceCity text, BirthplaceCounties text, Native text, NativeCity text,
-        CurrentAddress text, CurrentCity text, CurrentCounties text, CurrAddressTel text,
-        CurrAddressZipCode text, DetailedAddress text, InHisApproach text,
-        AnmeldungAddress text, AnmelAddCity text, AnmelAddCounties text, AnmelAddZipCode text,
-        WorkAddress text, WorkAddressTel text, WorkAddressZipCode text, Linkman text,
-        LinkmanRelation text, LinkmanTel text, LinkmanAddress text, MedOffice text, BedRoom text,
-        BedNumber text, BedName text, InDate text, MainDoctor text, MainNarrative text,
-        OutpatientDiagnosis text, Diagnosis1 text, Diagnosis2 text, Diagnosis3 text,
-        Diagnosis4 text, PigeonholeTag text, RegDate text, Operator text,
+        PatNo %ID%, PatId text NOT NULL, %ADMISSION%,
         UNIQUE (PatId, InDate)))",
     R"(CREATE TABLE EH_PatBasInfOut (
-        PatNo %ID%, PatId text, PatName text, Sex text, Birthdate text, Age text,
-        AgeUnit text, Folk text, Occupation text, Marriage text, IDNumber text, Birthplace text,
-        BirthplaceCity text, BirthplaceCounties text, Native text, NativeCity text,
-        CurrentAddress text, CurrentCity text, CurrentCounties text, CurrAddressTel text,
-        CurrAddressZipCode text, DetailedAddress text, InHisApproach text,
-        AnmeldungAddress text, AnmelAddCity text, AnmelAddCounties text, AnmelAddZipCode text,
-        WorkAddress text, WorkAddressTel text, WorkAddressZipCode text, Linkman text,
-        LinkmanRelation text, LinkmanTel text, LinkmanAddress text, MedOffice text, BedRoom text,
-        BedNumber text, BedName text, InDate text, MainDoctor text, MainNarrative text,
-        OutpatientDiagnosis text, Diagnosis1 text, Diagnosis2 text, Diagnosis3 text,
-        Diagnosis4 text, PigeonholeTag text, RegDate text, Operator text))",
+        PatNo %ID%, PatId text, %ADMISSION%))",
     R"(CREATE TABLE EH_PatSwith (
         PatNo %ID%, PatId text, PatName text, Sex text, Age text, SouMedOffice text,
         SouMainDoctor text, DesMedOffice text, DesMainDoctor text, SwDate text))",
@@ -112,10 +87,29 @@ struct Migration
     std::function<void(const QSqlDatabase&, const SqlDialect&)> apply;
 };
 
+const char* const kRecordColumns = R"(PatId text, PatName text, MedType text, DocNurse text, Traces text,
+        InDate text, MedNote text, Operator text, RegDate text, MainDoctor text,
+        MainNarrative text, MarkState text, LastDateTime text, SuperiorDoc text,
+        SupSaveDataTime text, LastPrnName text, LastPrnDataTime text, Submit text, RW text)";
+
+const char* const kAdmissionColumns = R"(PatName text, Sex text, Birthdate text, Age text,
+        AgeUnit text, Folk text, Occupation text, Marriage text, IDNumber text, Birthplace text,
+        BirthplaceCity text, BirthplaceCounties text, Native text, NativeCity text,
+        CurrentAddress text, CurrentCity text, CurrentCounties text, CurrAddressTel text,
+        CurrAddressZipCode text, DetailedAddress text, InHisApproach text,
+        AnmeldungAddress text, AnmelAddCity text, AnmelAddCounties text, AnmelAddZipCode text,
+        WorkAddress text, WorkAddressTel text, WorkAddressZipCode text, Linkman text,
+        LinkmanRelation text, LinkmanTel text, LinkmanAddress text, MedOffice text, BedRoom text,
+        BedNumber text, BedName text, InDate text, MainDoctor text, MainNarrative text,
+        OutpatientDiagnosis text, Diagnosis1 text, Diagnosis2 text, Diagnosis3 text,
+        Diagnosis4 text, PigeonholeTag text, RegDate text, Operator text)";
+
 void createTables(const QSqlDatabase& db, const SqlDialect& dialect)
 {
     for (const char* ddl : kTables) {
         QString sql = QString::fromUtf8(ddl);
+        sql.replace(QStringLiteral("%RECORD%"), QString::fromUtf8(kRecordColumns));
+        sql.replace(QStringLiteral("%ADMISSION%"), QString::fromUtf8(kAdmissionColumns));
         sql.replace(QStringLiteral("%ID%"), dialect.identityPrimaryKey());
         Sql::exec(db, sql);
     }
