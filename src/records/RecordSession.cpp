@@ -219,8 +219,14 @@ void RecordSession::applyTraceSetup()
 
 QString RecordSession::storedForm(bool* ok)
 {
-    // The active sheet becomes the stored document's "sheet1". This is worked out on a copy, so
-    // that a refused or failed save leaves every sheet in the editor.
+    // The active sheet becomes the stored document's "sheet1". With several sheets this is worked
+    // out on a copy, so that a refused or failed save leaves every sheet in the editor.
+    if (m_editor.GetSheetNames().size() == 1) {
+        *ok = true;
+        if (m_editor.GetActiveSheetName() != QLatin1String("sheet1"))
+            m_editor.RenameSheet(m_editor.GetActiveSheetName(), QStringLiteral("sheet1"));
+        return m_editor.SaveToText();
+    }
     DocumentEditor scratch;
     *ok = scratch.LoadFromText(m_editor.SaveToText()) == 0;
     if (!*ok)

@@ -73,7 +73,14 @@ QList<QPair<QString, QString>> values(const WorkContext& c, const QString& hospi
 
 void FillPlaceholders(DocumentEditor& editor, const WorkContext& ctx)
 {
+    // Searching the document costs; most placeholders are not in it. A copy of the text, replaced
+    // the same way as the document, tells which ones are.
+    QString text = editor.GetPlainText();
     for (const auto& [placeholder, value] :
-         PlaceholderFill::values(ctx, LocalConfig::hospitalName()))
+         PlaceholderFill::values(ctx, LocalConfig::hospitalName())) {
+        if (!text.contains(placeholder))
+            continue;
         editor.ReplaceAll(placeholder, value, 0);
+        text.replace(placeholder, value);
+    }
 }
