@@ -124,7 +124,7 @@ void RecordSession::open()
     m_editor.SetUserName(TraceRules::revisionLabel(m_ctx.Operator, m_ctx.TraceSeq));
     apply(TraceRules::decide(TraceRules::When::Open, facts()), TraceRules::When::Open);
     updateRevisionState();
-    FillPlaceholders(m_editor, m_ctx);
+    fillPlaceholders();
 
     // A record whose time ran out while it is still nearly empty is locked; the database's
     // clock decides, so that workstations with wrong clocks agree.
@@ -141,9 +141,21 @@ void RecordSession::open()
     }
     if (m_unreadable)
         m_editor.SetDocumentMode(1);
-    FillPlaceholders(m_editor, m_ctx);
+    fillPlaceholders();
     // What was just loaded and filled is the record as it stands: nothing to ask about yet.
     m_editor.NotifySaved();
+}
+
+void RecordSession::fillPlaceholders()
+{
+    // The patient's data is nobody's edit: filling it in must not leave revision marks under the
+    // name of whoever happens to open or save the record.
+    const bool tracking = m_editor.GetRevisionMode() != 0;
+    if (tracking)
+        m_editor.SetRevisionMode(false);
+    FillPlaceholders(m_editor, m_ctx);
+    if (tracking)
+        m_editor.SetRevisionMode(true);
 }
 
 void RecordSession::updateRevisionState()
@@ -285,7 +297,7 @@ void RecordSession::save()
     if (plan.askLate && !Messages::ask(SaveRules::LateQuestion))
         return;
 
-    FillPlaceholders(m_editor, m_ctx);
+    fillPlaceholders();
     bool ok = false;
     const QString text = storedForm(&ok);
     if (!ok) {

@@ -43,6 +43,7 @@ private:
     void checkEdit(EditRequest* request);
     void apply(const TraceRules::Outcome& outcome, TraceRules::When when);
     void updateRevisionState();
+    void fillPlaceholders();
     QString storedForm(bool* ok);
 
     QSqlDatabase m_db;

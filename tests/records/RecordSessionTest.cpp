@@ -235,3 +235,15 @@ TEST_F(RecordSessionTest, submission_of_a_mode_seven_record)
     EXPECT_NE(editor->InsertText(QStringLiteral("再改")), 0);
     EXPECT_TRUE(messages.texts().contains(QStringLiteral("此病历已经提交，您不能进行修改!")));
 }
+
+TEST_F(RecordSessionTest, filling_the_patients_data_leaves_no_revision_marks)
+{
+    addType(db(), Admission, QStringLiteral("1"), QStringLiteral("无内容"));
+    record(QStringLiteral("1"), documentText(QStringLiteral("[YYMC]院 患者{姓名}")));
+    openAs(QStringLiteral("周主任")); // a superior: his own edits are traced
+    EXPECT_EQ(ctx->RevisionState, QStringLiteral("修订中"));
+    EXPECT_EQ(editor->GetPlainText(), QStringLiteral("院 患者陈建华"));
+    EXPECT_TRUE(editor->document().revisions().records().empty());
+    editor->InsertText(QStringLiteral("补"));
+    EXPECT_FALSE(editor->document().revisions().records().empty());
+}

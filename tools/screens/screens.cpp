@@ -4,6 +4,7 @@
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
 #include "app/PatientNavigator.h"
+#include "editor/DocumentEditor.h"
 #include "patients/PatientTreeWidget.h"
 #include "app/Startup.h"
 #include "data/Database.h"
@@ -62,5 +63,33 @@ int main(int argc, char** argv)
         emit tree->itemClicked(tree->topLevelItem(1), 0);
     QTest::qWait(50);
     main.grab().save(out + QStringLiteral("/main_department.png"));
+
+    // A record with a superior's corrections, opened by that superior, who then adds a line.
+    const QSqlRecord traced = Sql::first(
+        Database::shared(),
+        QStringLiteral("SELECT n.PatId, n.MedType, n.SuperiorDoc, p.MedOffice FROM EH_MedNote n JOIN EH_PatBasInf p "
+                       "ON p.PatId = n.PatId WHERE n.SuperiorDoc <> '' AND n.MedType = '入院记录' ORDER BY n.PatNo"));
+    if (!traced.isEmpty()) {
+        MainWindow chief(Database::shared(), Sql::text(traced, QStringLiteral("MedOffice")),
+                         Sql::text(traced, QStringLiteral("SuperiorDoc")), state.rules);
+        chief.resize(1366, 900);
+        chief.show();
+        QTest::qWaitForWindowExposed(&chief);
+        for (QRadioButton* b : chief.findChildren<QRadioButton*>())
+            if (b->text() == QStringLiteral("本科"))
+                b->click();
+        PatientTreeWidget* t = chief.navigator()->tree();
+        for (int i = 0; i < t->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* p = t->topLevelItem(i);
+            if (!p->text(0).startsWith(Sql::text(traced, QStringLiteral("PatId"))))
+                continue;
+            for (int j = 0; j < p->childCount(); ++j)
+                if (p->child(j)->text(0).endsWith(Sql::text(traced, QStringLiteral("MedType"))))
+                    emit t->itemClicked(p->child(j), 0);
+        }
+        chief.editor()->InsertText(QStringLiteral("【上级医师补充】同意目前诊断，加强抗凝治疗。"));
+        QTest::qWait(50);
+        chief.grab().save(out + QStringLiteral("/record_superior.png"));
+    }
     return 0;
 }
