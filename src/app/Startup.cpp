@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "core/AppPaths.h"
+#include "core/LocalConfig.h"
 #include "core/DateTimeText.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
@@ -82,6 +83,9 @@ Opened openAndPrepare(const StartOptions& o, bool forceCreate)
     const DatabaseSetup::Result res = DatabaseSetup::prepare(r.db, o.demo, adminPassword);
     if (res.created && o.demo)
         DemoRecords::insert(r.db, DateTimeText::now());
+        // The demo's records name their hospital; a workstation that has none yet gets one.
+        if (LocalConfig::hospitalName().isEmpty())
+            LocalConfig::setHospitalName(QStringLiteral("岚舟市第一人民医"));
     r.created = res.created;
     if (res.created && generate)
         r.generatedPassword = adminPassword;
