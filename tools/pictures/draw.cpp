@@ -799,6 +799,379 @@ void treeIcons()
     });
 }
 
+// ---------------------------------------------------------------- editor
+
+// The formatting toolbar is denser than the main one, so its icons are drawn
+// for 24 px directly rather than shrunk from the 32 px family: shrinking
+// would put every edge between pixels.
+void icon24(const QString &name, const Painter &draw)
+{
+    QImage img = canvas(24, 24);
+    QPainter p(&img);
+    begin(p);
+    draw(p);
+    p.end();
+    save(img, name);
+}
+
+// At 24 px a letter is about 15 px tall, where unhinted outlines smear their
+// stems over two pixels. Fitting by hand — flat tops and the baseline on
+// whole pixels, the main stem stretched to a whole width — is what a font's
+// own hinting would do for text on screen.
+struct Fit {
+    qreal left;     // where the outline's leftmost point lands
+    qreal baseline;
+    qreal height;   // from the baseline to the outline's top
+    qreal stem = 0; // wanted width of the first stem met from the left; 0 keeps proportions
+    qreal probe = 0.3; // where that stem is measured, as a fraction down from the top
+};
+
+QFont letterFont(const QString &family = QStringLiteral("Noto Sans CJK SC"), bool bold = true)
+{
+    QFont f(family);
+    f.setPixelSize(400);
+    f.setWeight(bold ? QFont::Bold : QFont::Normal);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QPainterPath letter(const QString &text, const QFont &font, const Fit &fit)
+{
+    QPainterPath raw;
+    raw.addText(0, 0, font, text);
+    const QRectF b = raw.boundingRect();
+    const qreal sy = fit.height / -b.top();
+    qreal sx = sy;
+    if (fit.stem > 0) {
+        const qreal y = b.top() * (1 - fit.probe);
+        qreal in = -1, out = -1;
+        for (qreal x = b.left() - 1; x < b.right() + 1; x += 0.1) {
+            const bool inside = raw.contains(QPointF(x, y));
+            if (inside && in < 0)
+                in = x;
+            if (!inside && in >= 0) {
+                out = x;
+                break;
+            }
+        }
+        // Past about a tenth the letter would look squeezed; a slightly soft
+        // stem is the smaller harm.
+        if (out > in)
+            sx = qBound(sy * 0.9, fit.stem / (out - in), sy * 1.1);
+    }
+    QTransform t;
+    t.translate(fit.left, fit.baseline);
+    t.scale(sx, sy);
+    t.translate(-b.left(), 0);
+    return t.map(raw);
+}
+
+void fillPath(QPainter &p, const QPainterPath &path, const QColor &c)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawPath(path);
+}
+
+// A sheet on whole pixels: `r` is the block of pixels it covers, outline
+// included, so the 1 px edge sits on pixel centres.
+void sheet24(QPainter &p, const QRect &r, int fold, int lines, const QColor &fill = pal::paper,
+             const QColor &edge = pal::paperEdge)
+{
+    const qreal l = r.left() + 0.5, t = r.top() + 0.5;
+    const qreal rt = r.left() + r.width() - 0.5, bt = r.top() + r.height() - 0.5;
+    QPainterPath pg;
+    pg.moveTo(l, t);
+    pg.lineTo(rt - fold, t);
+    pg.lineTo(rt, t + fold);
+    pg.lineTo(rt, bt);
+    pg.lineTo(l, bt);
+    pg.closeSubpath();
+    p.setPen(pen(edge, 1.0));
+    p.setBrush(fill);
+    p.drawPath(pg);
+    if (fold > 0) {
+        QPainterPath fp;
+        fp.moveTo(rt - fold, t);
+        fp.lineTo(rt - fold, t + fold);
+        fp.lineTo(rt, t + fold);
+        fp.closeSubpath();
+        p.setBrush(pal::fold);
+        p.drawPath(fp);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(pal::paperLine);
+    const int x0 = r.left() + 2, x1 = r.left() + r.width() - 2;
+    int y = r.top() + fold + 3;
+    for (int i = 0; i < lines; ++i) {
+        const int right = (i == lines - 1 && lines > 1) ? x0 + (x1 - x0) * 3 / 5 : x1;
+        p.drawRect(QRect(x0, y, right - x0, 1));
+        y += 3;
+    }
+}
+
+// Clears a margin round a shape laid over another so the two stay apart on
+// any toolbar colour.
+void cutPath(QPainter &p, const QPainterPath &path, qreal margin)
+{
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.setPen(QPen(Qt::black, margin * 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::black);
+    p.drawPath(path);
+    p.restore();
+}
+
+// A hooked arrow turning back on itself, pointing left; redo is its mirror.
+void undoArrow(QPainter &p)
+{
+    QPainterPath shaft;
+    shaft.moveTo(8, 9);
+    shaft.lineTo(14, 9);
+    shaft.arcTo(QRectF(9, 9, 10, 10), 90, -180);
+    shaft.lineTo(9, 19);
+    p.setPen(pen(pal::blue, 2.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(shaft);
+    QPolygonF head;
+    head << QPointF(2, 9) << QPointF(8, 3.5) << QPointF(8, 14.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(pal::blue);
+    p.drawPolygon(head);
+}
+
+void alignLines(QPainter &p, int align)
+{
+    const int lengths[4] = {18, 12, 16, 10};
+    p.setPen(Qt::NoPen);
+    p.setBrush(pal::slateDark);
+    for (int i = 0; i < 4; ++i) {
+        const int w = lengths[i];
+        const int x = align < 0 ? 3 : align > 0 ? 21 - w : 12 - w / 2;
+        p.drawRect(QRect(x, 4 + i * 5, w, 2));
+    }
+}
+
+QPainterPath gear(QPointF c, qreal rOuter, qreal rBody, qreal rHole, int teeth)
+{
+    QPainterPath g;
+    g.addEllipse(c, rBody, rBody);
+    for (int i = 0; i < teeth; ++i) {
+        QPainterPath tooth;
+        const qreal w = rOuter * 0.42;
+        tooth.addRect(QRectF(-w / 2, -rOuter, w, rOuter));
+        QTransform t;
+        t.translate(c.x(), c.y());
+        t.rotate(i * 360.0 / teeth);
+        g = g.united(t.map(tooth));
+    }
+    QPainterPath hole;
+    hole.addEllipse(c, rHole, rHole);
+    return g.subtracted(hole);
+}
+
+void editorIcons()
+{
+    const QColor ink = pal::slateDark;
+    // The formatting letters share one face so B, I, U and x² read as a set.
+    const QFont face = letterFont();
+
+    icon24("ed_cut.png", [](QPainter &p) {
+        auto blade = [&](QPointF from, QPointF tip) {
+            const QPointF d = (tip - from) / QLineF(from, tip).length();
+            const QPointF n(-d.y(), d.x());
+            QPainterPath b;
+            b.moveTo(from + n * 1.7);
+            b.lineTo(tip);
+            b.lineTo(from - n * 1.7);
+            b.closeSubpath();
+            return b;
+        };
+        // The blade meeting the left ring runs on top, as real scissors cross.
+        const QPainterPath right = blade(QPointF(15.5, 15), QPointF(8, 1.5));
+        const QPainterPath left = blade(QPointF(8.5, 15), QPointF(16, 1.5));
+        fillPath(p, right, pal::slateDark);
+        cutPath(p, left, 0.6);
+        fillPath(p, left, pal::slate);
+        p.setPen(pen(pal::blue, 2.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(7, 18), 3, 3);
+        p.drawEllipse(QPointF(17, 18), 3, 3);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(12, 9.4), 0.9, 0.9);
+    });
+
+    icon24("ed_copy.png", [](QPainter &p) {
+        sheet24(p, QRect(3, 2, 12, 15), 4, 0, pal::blueLight, pal::blue);
+        sheet24(p, QRect(9, 7, 12, 15), 4, 3);
+    });
+
+    icon24("ed_paste.png", [](QPainter &p) {
+        QLinearGradient g(0, 3, 0, 22);
+        g.setColorAt(0, pal::kraft.lighter(106));
+        g.setColorAt(1, pal::kraft.darker(104));
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawRoundedRect(QRectF(2, 3, 16, 19), 2, 2);
+        p.setBrush(pal::kraftDark);
+        p.drawRoundedRect(QRectF(6, 1, 8, 5), 1.5, 1.5);
+        p.setBrush(pal::kraftDeep);
+        p.drawRect(QRectF(8, 2, 4, 2));
+        sheet24(p, QRect(9, 8, 13, 15), 4, 3);
+    });
+
+    icon24("ed_undo.png", [](QPainter &p) { undoArrow(p); });
+    icon24("ed_redo.png", [](QPainter &p) {
+        p.translate(24, 0);
+        p.scale(-1, 1);
+        undoArrow(p);
+    });
+
+    icon24("ed_table.png", [](QPainter &p) {
+        // Cells of 5, 6 and 5 px are the only whole-pixel split of this
+        // width that keeps the grid symmetric.
+        p.setPen(Qt::NoPen);
+        p.setBrush(pal::paper);
+        p.drawRect(QRect(2, 4, 20, 16));
+        p.setBrush(pal::blue);
+        p.drawRect(QRect(2, 4, 20, 6));
+        p.setBrush(pal::paperEdge);
+        p.drawRect(QRect(3, 14, 18, 1));
+        for (int x : {8, 15})
+            p.drawRect(QRect(x, 10, 1, 9));
+        p.setBrush(pal::blueLight);
+        for (int x : {8, 15})
+            p.drawRect(QRect(x, 5, 1, 4));
+        p.setPen(pen(pal::blueDark, 1.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(2.5, 4.5, 19, 15));
+    });
+
+    icon24("ed_picture.png", [](QPainter &p) {
+        const QRectF inner(3, 5, 18, 14);
+        QLinearGradient sky(inner.topLeft(), inner.bottomLeft());
+        sky.setColorAt(0, pal::blueLight);
+        sky.setColorAt(1, QColor("#F4F9FD"));
+        p.setPen(Qt::NoPen);
+        p.setBrush(sky);
+        p.drawRect(inner);
+        p.save();
+        p.setClipRect(inner);
+        p.setBrush(pal::amber);
+        p.drawEllipse(QPointF(16.5, 9.5), 2.2, 2.2);
+        QPainterPath far;
+        far.moveTo(9, 19);
+        far.lineTo(15, 12);
+        far.lineTo(21, 18);
+        far.lineTo(21, 19);
+        far.closeSubpath();
+        p.setBrush(pal::teal);
+        p.drawPath(far);
+        QPainterPath near;
+        near.moveTo(3, 19);
+        near.lineTo(3, 17);
+        near.lineTo(8, 10);
+        near.lineTo(15, 19);
+        near.closeSubpath();
+        p.setBrush(pal::green);
+        p.drawPath(near);
+        p.restore();
+        p.setPen(pen(pal::slate, 1.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(2.5, 4.5, 19, 15));
+    });
+
+    icon24("ed_font.png", [face, ink](QPainter &p) {
+        fillPath(p, letter(QStringLiteral("A"), face, {1, 20, 16, 0}), ink);
+        fillPath(p, letter(QStringLiteral("a"), face, {15, 20, 10, 2, 0.6}), pal::blue);
+    });
+
+    icon24("ed_bold.png", [face, ink](QPainter &p) {
+        fillPath(p, letter(QStringLiteral("B"), face, {6, 20, 16, 3.5}), ink);
+    });
+    icon24("ed_italic.png", [ink](QPainter &p) {
+        // A sans italic I is a bare slanted bar that reads as a slash; the
+        // serif face's true italic keeps its feet and is unmistakable.
+        QFont serif = letterFont(QStringLiteral("DejaVu Serif"));
+        serif.setItalic(true);
+        fillPath(p, letter(QStringLiteral("I"), serif, {4, 20, 16}), ink);
+    });
+    icon24("ed_underline.png", [face, ink](QPainter &p) {
+        fillPath(p, letter(QStringLiteral("U"), face, {6, 16, 13, 3}), ink);
+        p.setBrush(pal::blue);
+        p.drawRect(QRect(5, 19, 14, 2));
+    });
+    icon24("ed_superscript.png", [face, ink](QPainter &p) {
+        fillPath(p, letter(QStringLiteral("x"), face, {2, 21, 11}), ink);
+        fillPath(p, letter(QStringLiteral("2"), face, {15, 11, 9}), pal::blue);
+    });
+    icon24("ed_subscript.png", [face, ink](QPainter &p) {
+        fillPath(p, letter(QStringLiteral("x"), face, {2, 15, 11}), ink);
+        fillPath(p, letter(QStringLiteral("2"), face, {15, 22, 9}), pal::blue);
+    });
+
+    icon24("ed_align_left.png", [](QPainter &p) { alignLines(p, -1); });
+    icon24("ed_align_center.png", [](QPainter &p) { alignLines(p, 0); });
+    icon24("ed_align_right.png", [](QPainter &p) { alignLines(p, 1); });
+
+    icon24("ed_submit.png", [](QPainter &p) {
+        sheet24(p, QRect(3, 1, 14, 19), 5, 3);
+        const QPointF c(17, 17);
+        QPainterPath disc;
+        disc.addEllipse(c, 6, 6);
+        cutPath(p, disc, 1.0);
+        fillPath(p, disc, pal::green);
+        p.setPen(pen(Qt::white, 2.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(17, 20.5), QPointF(17, 14));
+        QPainterPath head;
+        head.moveTo(14, 16.5);
+        head.lineTo(17, 13.5);
+        head.lineTo(20, 16.5);
+        p.drawPath(head);
+    });
+
+    icon24("ed_print_preview.png", [](QPainter &p) {
+        sheet24(p, QRect(3, 1, 13, 18), 4, 3);
+        const QPointF c(14, 14);
+        QPainterPath lens;
+        lens.addEllipse(c, 5, 5);
+        QPainterPath handle;
+        handle.moveTo(17.5, 17.5);
+        handle.lineTo(21, 21);
+        cutPath(p, lens.united(QPainterPathStroker(QPen(Qt::black, 3)).createStroke(handle)), 1.0);
+        p.setPen(pen(pal::slateDark, 2.0));
+        p.setBrush(QColor(255, 255, 255, 200));
+        p.drawEllipse(c, 4, 4);
+        p.setPen(pen(pal::slateDark, 3.0));
+        p.drawLine(QPointF(17.5, 17.5), QPointF(20.5, 20.5));
+    });
+
+    icon24("ed_print_setup.png", [](QPainter &p) {
+        p.setPen(pen(pal::paperEdge, 1.0));
+        p.setBrush(pal::paper);
+        p.drawRect(QRectF(5.5, 1.5, 11, 7));
+        QLinearGradient g(0, 7, 0, 17);
+        g.setColorAt(0, pal::slate.lighter(112));
+        g.setColorAt(1, pal::slate);
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawRoundedRect(QRectF(1, 7, 20, 10), 2, 2);
+        p.setBrush(pal::slateDark);
+        p.drawRect(QRect(4, 14, 14, 2));
+        // The gear covers the usual corner, so the power light moves left.
+        p.setBrush(QColor("#7CE08F"));
+        p.drawRect(QRect(3, 9, 2, 2));
+        p.setPen(pen(pal::paperEdge, 1.0));
+        p.setBrush(pal::paper);
+        p.drawRect(QRectF(5.5, 14.5, 11, 7));
+        const QPainterPath g2 = gear(QPointF(18, 18), 5.5, 4.2, 1.6, 8);
+        cutPath(p, g2, 1.0);
+        fillPath(p, g2, pal::blue);
+    });
+}
+
 // ---------------------------------------------------------------- cards
 
 void card(const QString &name, bool female, bool selected)
@@ -1125,6 +1498,19 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // A missing face would be substituted or synthesised without a word,
+    // and the letters on the formatting icons would quietly change shape.
+    const struct {
+        const char *family, *style, *package;
+    } faces[] = {{"Noto Sans CJK SC", "Bold", "fonts-noto-cjk"},
+                 {"DejaVu Serif", "Bold Italic", "fonts-dejavu-extra"}};
+    for (const auto &f : faces) {
+        if (!QFontDatabase::styles(QString::fromLatin1(f.family)).contains(QString::fromLatin1(f.style))) {
+            std::fprintf(stderr, "%s %s is not installed (%s)\n", f.family, f.style, f.package);
+            return 1;
+        }
+    }
+
     loginBackground();
     toolbarIcons();
     appIcon();
@@ -1134,6 +1520,7 @@ int main(int argc, char **argv)
     card("card_male_selected.png", false, true);
     card("card_female_selected.png", true, true);
     cardBackground();
+    editorIcons();
     std::printf("%d pictures written to %s\n", written, qPrintable(outDir));
     return 0;
 }
