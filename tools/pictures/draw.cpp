@@ -1520,6 +1520,12 @@ int main(int argc, char **argv)
     card("card_male_selected.png", false, true);
     card("card_female_selected.png", true, true);
     cardBackground();
+    {
+        // Continuation printing covers what is already on the paper with this plain white picture.
+        QImage mask(64, 64, QImage::Format_RGB32);
+        mask.fill(Qt::white);
+        save(mask, "kb.png");
+    }
     editorIcons();
     std::printf("%d pictures written to %s\n", written, qPrintable(outDir));
     return 0;
