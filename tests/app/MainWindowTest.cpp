@@ -240,6 +240,8 @@ TEST_F(MainWindowTest, patient_and_reference_pages_list_the_operators_patients)
               {text.SaveToText()});
     Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote) VALUES "
                                    "('1003', '黄伟', '出院记录', '医', '无内容')"));
+    Fixtures::addPatient(db(), QStringLiteral("1009"), QStringLiteral("误登记"), QStringLiteral("心内科"),
+                         QStringLiteral("吴医生"), QStringLiteral("8"));
     auto w = showFor(QStringLiteral("吴医生"));
     w->rightPages()->setCurrentIndex(2);
     DataGrid* patients = w->patientsPage()->grid();
