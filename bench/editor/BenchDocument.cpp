@@ -38,11 +38,13 @@ QTextCharFormat formattedRun(int n)
     return format;
 }
 
-void fillSheet(QTextDocument* text, const std::vector<int>& revisions, int& runNumber)
+void fillSheet(QTextDocument* text, const std::vector<int>& revisions, int& runNumber,
+               int paragraphs = ParagraphsPerSheet)
 {
     QTextCursor cursor(text);
+    cursor.beginEditBlock();
     const QTextCharFormat plain;
-    for (int p = 0; p < ParagraphsPerSheet; ++p) {
+    for (int p = 0; p < paragraphs; ++p) {
         if (p > 0)
             cursor.insertBlock();
         cursor.insertText(Prose.repeated(2).mid(p % Prose.size(), 80), plain);
@@ -62,14 +64,11 @@ void fillSheet(QTextDocument* text, const std::vector<int>& revisions, int& runN
             cursor.movePosition(QTextCursor::End);
         }
     }
+    cursor.endEditBlock();
 }
 
-} // namespace
-
-void buildBenchDocument(EditorDocument& document)
+std::vector<int> addAuthors(RevisionTable& table)
 {
-    document.reset();
-    RevisionTable& table = document.revisions();
     std::vector<int> revisions;
     const QDateTime time(QDate(2024, 3, 5), QTime(8, 0, 0));
     for (int a = 0; a < 4; ++a) {
@@ -80,9 +79,27 @@ void buildBenchDocument(EditorDocument& document)
             revisions.push_back(table.add(
                 RevisionRecord{author, kind, time.addSecs(a * 60), time.addSecs(a * 120)}));
     }
+    return revisions;
+}
+
+} // namespace
+
+void buildBenchDocument(EditorDocument& document)
+{
+    document.reset();
+    const std::vector<int> revisions = addAuthors(document.revisions());
     int runNumber = 0;
     fillSheet(document.activeSheet(), revisions, runNumber);
     document.appendSheet(EditorDocument::newSheetDocument(), QStringLiteral("模板"));
     fillSheet(document.activeSheet(), revisions, runNumber);
     document.setActiveSheet(0);
+}
+
+void buildLongRecord(EditorDocument& document, int paragraphs)
+{
+    document.reset();
+    const std::vector<int> revisions = addAuthors(document.revisions());
+    int runNumber = 0;
+    fillSheet(document.activeSheet(), revisions, runNumber, paragraphs);
+    document.activeSheet()->clearUndoRedoStacks();
 }

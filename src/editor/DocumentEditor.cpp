@@ -8,7 +8,7 @@
 #include "editor/TextMarks.h"
 
 #include <QGridLayout>
-#include <QScrollBar>
+#include <QPrinter>
 #include <QTabBar>
 
 namespace {
@@ -27,8 +27,8 @@ DocumentEditor::DocumentEditor(QWidget* parent)
     : QWidget(parent), document_(new EditorDocument(this)),
       controller_(new EditController(document_, this)),
       view_(new EditorView(*controller_, document_->revisions(), this)),
-      horizontalRuler_(new Ruler(Qt::Horizontal, this)),
-      verticalRuler_(new Ruler(Qt::Vertical, this)), tabs_(new QTabBar(this))
+      horizontalRuler_(new Ruler(Qt::Horizontal, view_, this)),
+      verticalRuler_(new Ruler(Qt::Vertical, view_, this)), tabs_(new QTabBar(this))
 {
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -41,11 +41,12 @@ DocumentEditor::DocumentEditor(QWidget* parent)
     tabs_->setFocusPolicy(Qt::NoFocus);
     setFocusProxy(view_);
 
-    connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, horizontalRuler_,
-            &Ruler::setOffset);
-    connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, verticalRuler_,
-            &Ruler::setOffset);
+    connect(view_, &EditorView::viewChanged, horizontalRuler_, qOverload<>(&QWidget::update));
+    connect(view_, &EditorView::viewChanged, verticalRuler_, qOverload<>(&QWidget::update));
     connect(controller_, &EditController::beforeEdit, this, &DocumentEditor::BeforeEdit);
+    connect(view_, &EditorView::objectDeleteRequested, this, [this] { DeleteObject(); });
+    connect(view_, &EditorView::objectMoveRequested, this,
+            [this](int, int page, const QRect& box) { moveObject(page, box); });
     connect(view_, &EditorView::contextMenuRequested, this, &DocumentEditor::BeforeShowContextMenu);
     connect(document_, &EditorDocument::modifiedChanged, this, &DocumentEditor::ModifiedChanged);
     connect(document_, &EditorDocument::activeSheetChanged, this, [this](QTextDocument* sheet) {
@@ -90,7 +91,8 @@ int DocumentEditor::LoadFromText(const QString& text)
     auto loaded = DocumentXml::read(text);
     if (!loaded)
         return 1;
-    document_->replace(std::move(loaded->sheets), loaded->active, std::move(loaded->revisions));
+    document_->replace(std::move(loaded->sheets), loaded->active, std::move(loaded->revisions),
+                       std::move(loaded->pictures));
     controller_->breakGroup();
     view_->refreshMarks();
     return 0;

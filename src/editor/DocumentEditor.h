@@ -2,16 +2,27 @@
 
 #include "editor/ContextMenuRequest.h"
 #include "editor/EditRequest.h"
+#include "editor/PageObjects.h"
+#include "editor/PageSetup.h"
 
 #include <QString>
 #include <QStringList>
+#include <QTextBlockFormat>
+#include <QTextTableFormat>
 #include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
 
 class EditController;
 class EditorDocument;
 class EditorView;
+class QPrinter;
 class QTabBar;
+class QTextCursor;
+class QTextTable;
 class Ruler;
+class SheetText;
 
 // The document editor: a widget showing the active sheet of a document, with the named
 // operations the program uses. Integer results are 0 for success and non-zero for failure.
@@ -23,6 +34,14 @@ class Ruler;
 // host does the mode apply: 1 refuses everything, 2 allows only text inside form fields. Caret
 // movement, selection and copying are not edits. Operations on the whole document (loading,
 // ReplaceAll, AcceptAllRevisions, sheets, Undo called by the program) work in every mode.
+//
+// The operations below the core ones act on the active sheet, shown as A4 pages (or the sheet's
+// own paper). Formatting, tables and inserts at the caret are commands the host sees as
+// EditKind::Command (InsertText, InsertDate and InsertParagraphBreak as EditKind::InsertText);
+// each is one undo step and, with tracking on, inserted or removed text is tracked. A read-only
+// table refuses every edit of its cells and structure, in every mode. Objects placed on pages by
+// the program (InsertPictureFile, NameLastObject, LockObjectByName, SelectObject) work in every
+// mode without the host; changes to objects the user asks for are commands.
 class DocumentEditor : public QWidget
 {
     Q_OBJECT
@@ -86,6 +105,127 @@ public:
     void NotifySaved();
     bool IsModified() const;
 
+    // ---- Pages ----
+
+    // Percentages from 10 to 500, or 2 (page width), 3 (two pages), 4 (whole page). Any other
+    // value changes nothing and gives non-zero.
+    int SetZoom(int zoom);
+    int GetZoom() const;
+    int GetPageCount() const;
+    PageSetup GetPageSetup() const;
+    // Paper, orientation and margins of the active sheet; undoable. Non-zero for a set-up that
+    // leaves no room for text.
+    int SetPageSetup(const PageSetup& setup);
+    int PageSetupDialog();
+    // Puts the caret into the header (footer) of its page, which every page repeats; the header
+    // is created when the sheet has none. Escape or a click into the text leaves it.
+    int InsertHeader();
+    int InsertFooter();
+    int CloseHeaderFooter();
+    // A field showing the number of the page it is printed on, and the number of pages.
+    int InsertPageNumber();
+    int InsertPageCount();
+    // In the text, today's date as text (what a record states must not change later); in a header
+    // or footer, a field showing the date of printing.
+    int InsertDate();
+
+    // ---- Formatting: the selection, or what is typed next at the caret ----
+
+    int SetFontName(const QString& family);
+    // Positive values are points; -1 to -14 are the Chinese named sizes 一号 (26 pt), 小一 (24),
+    // 二号 (22), 小二 (18), 三号 (16), 小三 (15), 四号 (14), 小四 (12), 五号 (10.5), 小五 (9),
+    // 六号 (7.5), 小六 (6.5), 七号 (5.5), 小七 (5). Other values give non-zero.
+    int SetFontSize(double size);
+    // The points of a size value as SetFontSize takes it; 0 for a value it refuses.
+    static double FontSizePoints(double size);
+    int SetBold(bool on);
+    int SetItalic(bool on);
+    int SetUnderline(bool on);
+    // 0 normal, 1 superscript, 2 subscript.
+    int SetScript(int script);
+    // 0 left, 1 centre, 2 right, 3 justified: the paragraphs of the selection.
+    int SetAlignment(int alignment);
+    // Merges indents, spacing and line height into the paragraphs of the selection.
+    int SetParagraphFormat(const QTextBlockFormat& format);
+    int FontDialog();
+    int ParagraphDialog();
+    int InsertParagraphBreak();
+    int SelectAll();
+    int Cut();
+    int Copy();
+    // Pastes what the clipboard holds, with its formatting; PastePlain takes only its text, in
+    // the format at the caret.
+    int Paste();
+    int PastePlain();
+    int DeleteSelection();
+    // Selects the next occurrence after the caret, from the start again at the end.
+    int Find(const QString& text, bool matchCase = false);
+    int FindDialog();
+
+    // ---- Tables: the table at the caret ----
+
+    int InsertTable();
+    int InsertTable(int rows, int columns);
+    int InsertRowBefore();
+    int InsertRowAfter();
+    int DeleteRow();
+    int InsertColumnBefore();
+    int InsertColumnAfter();
+    int DeleteColumn();
+    // Merges the selected cells into one, or splits the merged cell at the caret.
+    int MergeTable();
+    int SplitTable();
+    int EqualRowHeights();
+    int EqualColumnWidths();
+    // Merges border, padding, width and alignment into the table's format.
+    int SetTableFormat(const QTextTableFormat& format);
+    int TableFormatDialog();
+    // Turns the selected cells (or the caret's cell) into form cells, whose text stays editable
+    // in the fields-only mode, or back.
+    int ConvertCell();
+    int SetTableReadOnly(bool readOnly);
+
+    // ---- Pictures and objects (positions and sizes in tenths of a millimetre) ----
+
+    // A picture in the line at the caret: chosen in a file dialog, or from a file.
+    int InsertPicture();
+    int InsertPicture(const QString& file);
+    // A picture at a fixed place of the caret's page (the first page of a freshly loaded
+    // document); note the order: height before width.
+    int InsertPictureFile(int x, int y, const QString& file, int height, int width);
+    // A line or rectangle at the caret, following the text; or at a given place of its page.
+    int InsertLine();
+    int InsertRectangle();
+    int InsertLine(int x, int y, int width, int height);
+    int InsertRectangle(int x, int y, int width, int height);
+    int NameLastObject(const QString& name);
+    // Selects the last object of that name.
+    int SelectObject(const QString& name);
+    // The selected object: locked against the mouse (or unlocked), fixed on its page, behind
+    // the text, hung from the text, aligned with the margins.
+    int LockObject(bool lock = true);
+    // Every object of that name; `lock` non-zero locks.
+    int LockObjectByName(const QString& name, int lock);
+    int LockAbsolute();
+    int SendToBack();
+    int SetFollowText(bool follow);
+    int AlignObjectLeft();
+    int AlignObjectRight();
+    int AlignObjectCentre();
+    int DeleteObject();
+    int ObjectPropertiesDialog();
+    std::vector<PageObject> GetObjects() const;
+
+    // ---- Printing ----
+
+    // Prints the active sheet on the printer chosen in PrintSetupDialog (the system's default
+    // until then). Non-zero when there is no printer or printing fails.
+    int PrintDocument();
+    int PrintSetupDialog();
+    int PrintPreview();
+    // Writes the pages of the active sheet, exactly as printing would, as a PDF file.
+    int ExportPdf(const QString& path);
+
     EditorDocument& document() { return *document_; }
     EditController& controller() { return *controller_; }
     EditorView* view() const { return view_; }
@@ -100,6 +240,21 @@ signals:
     void ActiveSheetChanged(const QString& name);
 
 private:
+    // Runs a command at the caret of the story being edited and keeps the caret it leaves.
+    int atCaret(const QString& name, const std::function<void(QTextCursor&)>& change,
+                bool inReadOnlyTables = false);
+    int mergeCharFormat(const QString& name, const QTextCharFormat& format);
+    // The table at the caret and the cell rectangle the caret or cell selection covers.
+    QTextTable* caretTable(int* row, int* rows, int* column, int* columns) const;
+    int tableCommand(const QString& name,
+                     const std::function<bool(QTextTable*, int, int, int, int)>& change);
+    // Records a change of the active sheet's objects as one undo step.
+    void changeObjects(const std::function<void(std::vector<PageObject>&)>& change);
+    int objectCommand(const QString& name,
+                      const std::function<void(std::vector<PageObject>&, PageObject&)>& change);
+    int insertObject(const PageObject& object);
+    int moveObject(int page, const QRect& box);
+    QPrinter& printer();
     void updateTabs();
 
     EditorDocument* document_;
@@ -109,4 +264,5 @@ private:
     Ruler* verticalRuler_;
     QTabBar* tabs_;
     QString messageTitle_;
+    std::unique_ptr<QPrinter> printer_;
 };

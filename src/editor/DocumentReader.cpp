@@ -1,5 +1,6 @@
 #include "editor/DocumentXml.h"
 #include "editor/FormatCodec.h"
+#include "editor/SheetText.h"
 #include "editor/TextMarks.h"
 
 #include <QBuffer>
@@ -299,9 +300,14 @@ private:
             names.insert(name);
             auto text = EditorDocument::newSheetDocument();
             text->setUndoRedoEnabled(false);
-            // Pictures are few and shared by name; every sheet gets all of them.
-            for (auto it = images_.constBegin(); it != images_.constEnd(); ++it)
-                text->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
+            // Pictures are shared by name by all sheets.
+            if (!result_.pictures) {
+                result_.pictures = std::make_shared<PictureStore>();
+                for (auto it = images_.constBegin(); it != images_.constEnd(); ++it)
+                    result_.pictures->insert(it.key(), it.value());
+            }
+            if (SheetText* sheet = SheetText::of(text.get()))
+                sheet->setPictures(result_.pictures);
             QTextCursor cursor(text.get());
             // One edit block for the whole sheet: Qt then skips the per-insertion caret layout
             // and change bookkeeping, which otherwise dominate reading.

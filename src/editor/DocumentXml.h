@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorDocument.h"
+#include "editor/PictureStore.h"
 #include "editor/RevisionTable.h"
 
 #include <QString>
@@ -35,6 +36,7 @@ struct LoadedDocument
     std::vector<Sheet> sheets;
     int active = 0;
     RevisionTable revisions;
+    SharedPictures pictures;
 };
 
 // The whole document.

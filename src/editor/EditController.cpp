@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QTextTable>
 
 using namespace RevisionEditing;
 
@@ -20,6 +21,51 @@ QDateTime currentSecond()
 bool isSpace(const QString& text)
 {
     return !text.isEmpty() && text.back().isSpace();
+}
+
+bool isReadOnlyTable(const QTextFrame* frame)
+{
+    return qobject_cast<const QTextTable*>(frame) &&
+           frame->frameFormat().boolProperty(TextMarks::ReadOnlyTable);
+}
+
+bool withinReadOnlyTable(QTextDocument* text, int position)
+{
+    for (QTextFrame* frame = text->frameAt(position); frame; frame = frame->parentFrame()) {
+        if (isReadOnlyTable(frame))
+            return true;
+    }
+    return false;
+}
+
+bool containsReadOnlyTable(const QTextFrame* frame, int from, int to)
+{
+    for (const QTextFrame* child : frame->childFrames()) {
+        if (child->lastPosition() < from || child->firstPosition() > to)
+            continue;
+        if (isReadOnlyTable(child) || containsReadOnlyTable(child, from, to))
+            return true;
+    }
+    return false;
+}
+
+// No edit may touch a read-only table: neither at a position inside one nor over a range that
+// reaches into or across one.
+bool touchesReadOnlyTable(QTextDocument* text, int from, int to)
+{
+    return withinReadOnlyTable(text, from) || withinReadOnlyTable(text, to) ||
+           (to > from && containsReadOnlyTable(text->rootFrame(), from, to));
+}
+
+// A cell converted to a form cell takes any text in the fields-only mode.
+bool withinFieldCell(QTextDocument* text, int from, int to)
+{
+    auto* table = qobject_cast<QTextTable*>(text->frameAt(from));
+    if (!table)
+        return false;
+    const QTextTableCell cell = table->cellAt(from);
+    return cell.isValid() && TextMarks::isFieldCell(cell.format()) && to >= cell.firstPosition() &&
+           to <= cell.lastPosition();
 }
 
 } // namespace
@@ -50,10 +96,20 @@ EditAuthor EditController::author()
 }
 
 // In the fields-only mode text may only enter a field; it takes the field's format.
+bool EditController::mayEditCursor(const QTextCursor& cursor) const
+{
+    return !touchesReadOnlyTable(cursor.document(), cursor.selectionStart(),
+                                 cursor.selectionEnd());
+}
+
 bool EditController::mayInsertAt(const QTextCursor& cursor, QTextCharFormat& base) const
 {
+    if (!mayEditCursor(cursor))
+        return false;
     if (mode_ != FieldsOnlyMode)
         return true;
+    if (withinFieldCell(cursor.document(), cursor.selectionStart(), cursor.selectionEnd()))
+        return !cursor.hasComplexSelection();
     if (cursor.hasComplexSelection())
         return false;
     if (cursor.hasSelection())
@@ -64,7 +120,9 @@ bool EditController::mayInsertAt(const QTextCursor& cursor, QTextCharFormat& bas
 // A field must keep at least one character, or there would be nowhere left to type into it.
 bool EditController::mayRemove(QTextDocument* text, int from, int to) const
 {
-    if (mode_ != FieldsOnlyMode)
+    if (touchesReadOnlyTable(text, from, to))
+        return false;
+    if (mode_ != FieldsOnlyMode || withinFieldCell(text, from, to))
         return true;
     if (!rangeIsField(text, from, to))
         return false;
@@ -137,9 +195,15 @@ bool EditController::insertMimeData(QTextCursor& cursor, const QMimeData* data, 
                                   : QTextDocumentFragment::fromHtml(data->html()).toPlainText());
     if (!ask(request))
         return false;
+    if (!mayEditCursor(cursor))
+        return false;
     // Into a field goes plain text in the field's format; elsewhere the formatting comes along.
     if (mode_ == FieldsOnlyMode || !data->hasHtml())
         return replaceSelectionWith(cursor, request.text(), kind, false);
+    // Pictures copied in this program come along by name.
+    const QString pictures = QString::fromLatin1(PictureStore::MimeType);
+    if (data->hasFormat(pictures) && document_->pictures())
+        document_->pictures()->unpack(data->data(pictures));
     EditAuthor who = author();
     cursor.beginEditBlock();
     if (cursor.hasSelection())
@@ -160,7 +224,7 @@ bool EditController::remove(QTextCursor& cursor, Reach reach, int key,
     EditAuthor who = author();
     if (cursor.hasSelection()) {
         if (cursor.hasComplexSelection()
-                ? mode_ == FieldsOnlyMode
+                ? mode_ == FieldsOnlyMode || !mayEditCursor(cursor)
                 : !mayRemove(text, cursor.selectionStart(), cursor.selectionEnd())) {
             return false;
         }
@@ -236,7 +300,7 @@ bool EditController::cut(QTextCursor& cursor, const std::function<void()>& copy)
     if (!ask(request))
         return false;
     if (cursor.hasComplexSelection()
-            ? mode_ == FieldsOnlyMode
+            ? mode_ == FieldsOnlyMode || !mayEditCursor(cursor)
             : !mayRemove(cursor.document(), cursor.selectionStart(), cursor.selectionEnd())) {
         return false;
     }
@@ -250,10 +314,13 @@ bool EditController::cut(QTextCursor& cursor, const std::function<void()>& copy)
 }
 
 bool EditController::command(QTextCursor& cursor, const QString& name,
-                             const std::function<void(QTextCursor&)>& change)
+                             const std::function<void(QTextCursor&)>& change,
+                             bool inReadOnlyTables)
 {
     EditRequest request(EditKind::Command, name);
     if (!ask(request))
+        return false;
+    if (!inReadOnlyTables && !mayEditCursor(cursor))
         return false;
     QTextCharFormat unused;
     if (mode_ == FieldsOnlyMode && !mayInsertAt(cursor, unused))
@@ -265,6 +332,35 @@ bool EditController::command(QTextCursor& cursor, const QString& name,
     return true;
 }
 
+bool EditController::insertSpecial(QTextCursor& cursor, const QString& name, const QString& text,
+                                   const QTextCharFormat& format)
+{
+    EditRequest request(EditKind::Command, name);
+    if (!ask(request))
+        return false;
+    QTextCharFormat base = format;
+    if (!mayInsertAt(cursor, base))
+        return false;
+    EditAuthor who = author();
+    cursor.beginEditBlock();
+    if (cursor.hasSelection())
+        removeSelection(cursor, who);
+    cursor.insertText(text, insertionFormat(format, who));
+    cursor.endEditBlock();
+    group_ = {};
+    return true;
+}
+
+bool EditController::documentCommand(const QString& name, const std::function<void()>& change)
+{
+    EditRequest request(EditKind::Command, name);
+    if (!ask(request) || mode_ == FieldsOnlyMode)
+        return false;
+    change();
+    group_ = {};
+    return true;
+}
+
 bool EditController::undo(QTextCursor& cursor, bool byUser)
 {
     if (byUser) {
@@ -272,7 +368,8 @@ bool EditController::undo(QTextCursor& cursor, bool byUser)
         if (!ask(request))
             return false;
     }
-    QTextDocument* text = document_->activeSheet();
+    // The story the caret is in: the sheet's body, or its header or footer.
+    QTextDocument* text = cursor.document() ? cursor.document() : document_->activeSheet();
     if (!text->isUndoAvailable())
         return false;
     text->undo(&cursor);
@@ -287,7 +384,7 @@ bool EditController::redo(QTextCursor& cursor, bool byUser)
         if (!ask(request))
             return false;
     }
-    QTextDocument* text = document_->activeSheet();
+    QTextDocument* text = cursor.document() ? cursor.document() : document_->activeSheet();
     if (!text->isRedoAvailable())
         return false;
     text->redo(&cursor);

@@ -55,8 +55,17 @@ public:
     // `copy` runs once the cut is allowed, before the selection goes.
     bool cut(QTextCursor& cursor, const std::function<void()>& copy);
     // A change to the selection or at the caret, such as a format; `name` is what the host sees.
+    // Refused inside a read-only table unless `inReadOnlyTables` (only for unlocking one).
     bool command(QTextCursor& cursor, const QString& name,
-                 const std::function<void(QTextCursor&)>& change);
+                 const std::function<void(QTextCursor&)>& change, bool inReadOnlyTables = false);
+    // Inserts `text` (a field, a picture: an object character) in `format`, replacing the
+    // selection, as the command `name`; tracked like typed text.
+    bool insertSpecial(QTextCursor& cursor, const QString& name, const QString& text,
+                       const QTextCharFormat& format);
+    // A change to the sheet beyond its text (objects, page set-up) at the user's command: shown
+    // to the host, refused in the read-only and fields-only modes. `change` records its own undo
+    // step.
+    bool documentCommand(const QString& name, const std::function<void()>& change);
     bool undo(QTextCursor& cursor, bool byUser);
     bool redo(QTextCursor& cursor, bool byUser);
 
@@ -66,6 +75,9 @@ public:
 
     // Ends the current undo group, so the next edit starts a step of its own.
     void breakGroup() { group_ = {}; }
+
+    // The user and time edits are made under now, and whether they are tracked.
+    EditAuthor author();
 
 signals:
     void beforeEdit(EditRequest* request);
@@ -81,9 +93,9 @@ private:
     };
 
     bool ask(EditRequest& request);
-    EditAuthor author();
     bool mayInsertAt(const QTextCursor& cursor, QTextCharFormat& base) const;
     bool mayRemove(QTextDocument* text, int from, int to) const;
+    bool mayEditCursor(const QTextCursor& cursor) const;
     bool replaceSelectionWith(QTextCursor& cursor, const QString& text, EditKind kind, bool join);
     void open(QTextCursor& cursor, bool join);
 

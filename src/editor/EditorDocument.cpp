@@ -1,5 +1,7 @@
 #include "editor/EditorDocument.h"
 
+#include "editor/SheetText.h"
+
 EditorDocument::EditorDocument(QObject* parent) : QObject(parent)
 {
     reset();
@@ -18,9 +20,12 @@ int EditorDocument::indexOf(const QString& name) const
 
 std::unique_ptr<QTextDocument> EditorDocument::newSheetDocument()
 {
-    auto text = std::make_unique<QTextDocument>();
-    text->setUndoRedoEnabled(true);
-    return text;
+    return std::make_unique<SheetText>();
+}
+
+SheetText* EditorDocument::sheetText(int index) const
+{
+    return SheetText::of(sheet(index));
 }
 
 void EditorDocument::reset()
@@ -30,7 +35,8 @@ void EditorDocument::reset()
     replace(std::move(sheets), 0, RevisionTable{});
 }
 
-void EditorDocument::replace(std::vector<Sheet> sheets, int active, RevisionTable revisions)
+void EditorDocument::replace(std::vector<Sheet> sheets, int active, RevisionTable revisions,
+                             SharedPictures pictures)
 {
     Q_ASSERT(!sheets.empty());
     // The old documents may still be shown; tell the view before they go.
@@ -38,7 +44,12 @@ void EditorDocument::replace(std::vector<Sheet> sheets, int active, RevisionTabl
     sheets_ = std::move(sheets);
     active_ = std::clamp(active, 0, sheetCount() - 1);
     revisions_ = std::move(revisions);
+    pictures_ = pictures ? std::move(pictures) : std::make_shared<PictureStore>();
     for (Sheet& sheet : sheets_) {
+        if (SheetText* text = SheetText::of(sheet.text.get())) {
+            text->setPictures(pictures_);
+            text->setAllModified(false);
+        }
         sheet.text->setModified(false);
         watch(sheet.text.get());
     }
@@ -51,6 +62,8 @@ void EditorDocument::replace(std::vector<Sheet> sheets, int active, RevisionTabl
 
 int EditorDocument::appendSheet(std::unique_ptr<QTextDocument> text, const QString& name)
 {
+    if (SheetText* sheet = SheetText::of(text.get()))
+        sheet->setPictures(pictures_);
     watch(text.get());
     sheets_.push_back(Sheet{name, std::move(text)});
     active_ = sheetCount() - 1;
@@ -116,8 +129,11 @@ bool EditorDocument::setActiveSheet(int index)
 
 void EditorDocument::markSaved()
 {
-    for (Sheet& sheet : sheets_)
+    for (Sheet& sheet : sheets_) {
+        if (SheetText* text = SheetText::of(sheet.text.get()))
+            text->setAllModified(false);
         sheet.text->setModified(false);
+    }
     structureModified_ = false;
     updateModified();
 }
@@ -125,6 +141,10 @@ void EditorDocument::markSaved()
 void EditorDocument::watch(QTextDocument* text)
 {
     connect(text, &QTextDocument::modificationChanged, this, &EditorDocument::updateModified);
+    if (SheetText* sheet = SheetText::of(text)) {
+        connect(sheet, &SheetText::storyModificationChanged, this,
+                &EditorDocument::updateModified);
+    }
 }
 
 void EditorDocument::structureChanged()
@@ -137,8 +157,10 @@ void EditorDocument::structureChanged()
 void EditorDocument::updateModified()
 {
     bool modified = structureModified_;
-    for (const Sheet& sheet : sheets_)
-        modified = modified || sheet.text->isModified();
+    for (const Sheet& sheet : sheets_) {
+        const SheetText* text = SheetText::of(sheet.text.get());
+        modified = modified || (text ? text->isAnyModified() : sheet.text->isModified());
+    }
     if (modified != modified_) {
         modified_ = modified;
         emit modifiedChanged(modified_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/PictureStore.h"
 #include "editor/RevisionTable.h"
 
 #include <QObject>
@@ -21,6 +22,8 @@ struct Sheet
 //
 // There is always at least one sheet. The modified flag covers the text of every sheet and the
 // sheet list itself.
+class SheetText;
+
 class EditorDocument : public QObject
 {
     Q_OBJECT
@@ -36,14 +39,21 @@ public:
     int indexOf(const QString& name) const;
     int activeIndex() const { return active_; }
     QTextDocument* activeSheet() const { return sheet(active_); }
+    // The sheet with its pages, header, footer and objects.
+    SheetText* sheetText(int index) const;
+    SheetText* activeSheetText() const { return sheetText(active_); }
 
     RevisionTable& revisions() { return revisions_; }
     const RevisionTable& revisions() const { return revisions_; }
 
+    // The pictures of all sheets.
+    const SharedPictures& pictures() const { return pictures_; }
+
     // A single empty sheet "sheet1", no revisions, not modified.
     void reset();
-    // Takes over the given sheets and revisions wholesale; `sheets` must not be empty.
-    void replace(std::vector<Sheet> sheets, int active, RevisionTable revisions);
+    // Takes over the given sheets, revisions and pictures wholesale; `sheets` must not be empty.
+    void replace(std::vector<Sheet> sheets, int active, RevisionTable revisions,
+                 SharedPictures pictures = {});
 
     // Appends a sheet under a free name and makes it active; returns its index.
     int appendSheet(std::unique_ptr<QTextDocument> text, const QString& name);
@@ -53,7 +63,8 @@ public:
     bool renameSheet(const QString& from, const QString& to);
     bool setActiveSheet(int index);
 
-    // A fresh sheet document set up the way every sheet is (undo on, default font).
+    // A fresh sheet document set up the way every sheet is (a SheetText: undo on, default font,
+    // A4 pages). `appendSheet` and `replace` give it the document's pictures.
     static std::unique_ptr<QTextDocument> newSheetDocument();
 
     bool isModified() const { return modified_; }
@@ -73,6 +84,7 @@ private:
     std::vector<Sheet> sheets_;
     int active_ = 0;
     RevisionTable revisions_;
+    SharedPictures pictures_;
     bool structureModified_ = false;
     bool modified_ = false;
 };

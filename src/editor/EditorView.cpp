@@ -1,65 +1,129 @@
 #include "editor/EditorView.h"
 
-#include "editor/ContextMenuRequest.h"
 #include "editor/EditController.h"
-#include "editor/RevisionEditing.h"
+#include "editor/PageLayout.h"
+#include "editor/PagePainter.h"
 #include "editor/RevisionHighlighter.h"
-#include "editor/TextMarks.h"
+#include "editor/SheetText.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QContextMenuEvent>
-#include <QHelpEvent>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QMimeData>
-#include <QToolTip>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <cmath>
 
 namespace {
 
-const Qt::TextInteractionFlags ViewFlags = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
-
-bool isTextKey(const QKeyEvent* event)
-{
-    const QString text = event->text();
-    if (text.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
-        return false;
-    for (QChar c : text) {
-        if (!c.isPrint() && c != u'\t')
-            return false;
-    }
-    return true;
-}
+constexpr int Gap = 16; // around and between pages, in viewport pixels
+const QColor Desk(208, 208, 208);
+const QColor PageShadow(0, 0, 0, 50);
+constexpr int BlinkMs = 530;
 
 } // namespace
 
 EditorView::EditorView(EditController& controller, const RevisionTable& revisions, QWidget* parent)
-    : QTextEdit(parent), controller_(controller), revisions_(revisions),
+    : QAbstractScrollArea(parent), controller_(controller), revisions_(revisions),
       highlighter_(new RevisionHighlighter(revisions, this)),
+      headerHighlighter_(new RevisionHighlighter(revisions, this)),
+      footerHighlighter_(new RevisionHighlighter(revisions, this)),
       menuTexts_{QStringLiteral("撤销"), QStringLiteral("恢复"), QStringLiteral("剪切"),
                  QStringLiteral("复制"), QStringLiteral("粘贴"), QStringLiteral("全选")}
 {
-    setReadOnly(true);
-    setTextInteractionFlags(ViewFlags);
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, true);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    verticalScrollBar()->setSingleStep(24);
+    horizontalScrollBar()->setSingleStep(24);
 }
 
-void EditorView::showSheet(QTextDocument* sheet)
+EditorView::~EditorView()
 {
-    setDocument(sheet);
-    // setDocument() brings Qt's defaults back.
-    setReadOnly(true);
-    setTextInteractionFlags(ViewFlags);
-    setAttribute(Qt::WA_InputMethodEnabled, true);
-    highlighter_->setDocument(sheet);
+    // Highlighters clear their marks as they go, which the texts report as changes.
+    if (SheetText* text = sheet()) {
+        for (QTextDocument* story : {static_cast<QTextDocument*>(text),
+                                     static_cast<QTextDocument*>(text->header()),
+                                     static_cast<QTextDocument*>(text->footer())}) {
+            if (story)
+                disconnect(story, nullptr, this, nullptr);
+        }
+    }
+    delete highlighter_;
+    delete headerHighlighter_;
+    delete footerHighlighter_;
+}
+
+SheetText* EditorView::sheet() const
+{
+    return SheetText::of(sheet_.data());
+}
+
+StoryText* EditorView::storyText(Story story) const
+{
+    SheetText* text = sheet();
+    if (!text)
+        return nullptr;
+    switch (story) {
+    case Story::Header:
+        return text->header();
+    case Story::Footer:
+        return text->footer();
+    case Story::Body:
+        break;
+    }
+    return text;
+}
+
+QTextDocument* EditorView::document() const
+{
+    if (StoryText* text = storyText(story_))
+        return text;
+    return sheet_.data();
+}
+
+void EditorView::showSheet(QTextDocument* sheetText)
+{
+    if (sheet_) {
+        disconnect(sheet_, nullptr, this, nullptr);
+        if (SheetText* old = sheet()) {
+            disconnect(old->pageLayout(), nullptr, this, nullptr);
+            if (old->header())
+                disconnect(old->header(), nullptr, this, nullptr);
+            if (old->footer())
+                disconnect(old->footer(), nullptr, this, nullptr);
+        }
+    }
+    sheet_ = sheetText;
+    story_ = Story::Body;
+    storyPage_ = 0;
+    selectedObject_ = 0;
+    dragObject_ = 0;
+    composeAnchor_ = composePosition_ = -1;
+    cursor_ = QTextCursor(sheetText);
+    highlighter_->setDocument(sheetText);
+    SheetText* text = sheet();
+    headerHighlighter_->setDocument(text ? text->header() : nullptr);
+    footerHighlighter_->setDocument(text ? text->footer() : nullptr);
+    connect(sheetText, &QTextDocument::contentsChanged, this, &EditorView::contentChanged);
+    if (text) {
+        connect(text, &SheetText::pagesChanged, this, &EditorView::pagesChanged);
+        connect(text->pageLayout(), &PageLayout::pageCountChanged, this,
+                &EditorView::pagesChanged);
+    }
+    verticalScrollBar()->setValue(0);
+    pagesChanged();
 }
 
 void EditorView::refreshMarks()
 {
     highlighter_->rehighlight();
+    if (headerHighlighter_->document())
+        headerHighlighter_->rehighlight();
+    if (footerHighlighter_->document())
+        footerHighlighter_->rehighlight();
 }
 
 void EditorView::setMenuTexts(const QStringList& texts)
@@ -70,212 +134,433 @@ void EditorView::setMenuTexts(const QStringList& texts)
     }
 }
 
-bool EditorView::applyAtCursor(const std::function<bool(QTextCursor&)>& edit)
+void EditorView::editStory(Story story, int page)
 {
-    QTextCursor cursor = textCursor();
-    if (!edit(cursor))
+    SheetText* text = sheet();
+    if (!text)
+        return;
+    if (page < 0)
+        page = currentPage();
+    StoryText* target = text;
+    if (story == Story::Header) {
+        target = text->ensureHeader();
+        headerHighlighter_->setDocument(target);
+        connect(target, &QTextDocument::contentsChanged, this, &EditorView::contentChanged,
+                Qt::UniqueConnection);
+    } else if (story == Story::Footer) {
+        target = text->ensureFooter();
+        footerHighlighter_->setDocument(target);
+        connect(target, &QTextDocument::contentsChanged, this, &EditorView::contentChanged,
+                Qt::UniqueConnection);
+    }
+    controller_.breakGroup();
+    story_ = story;
+    storyPage_ = std::clamp(page, 0, std::max(0, pageCount() - 1));
+    selectedObject_ = 0;
+    cursor_ = QTextCursor(target);
+    if (story != Story::Body)
+        cursor_.movePosition(QTextCursor::End);
+    viewport()->update();
+    ensureCursorVisible();
+    emit viewChanged();
+}
+
+void EditorView::setTextCursor(const QTextCursor& cursor)
+{
+    if (cursor.document() != document()) {
+        // A cursor into another story of this sheet takes the caret there.
+        SheetText* text = sheet();
+        if (text && cursor.document() == text->header())
+            editStory(Story::Header, storyPage_);
+        else if (text && cursor.document() == text->footer())
+            editStory(Story::Footer, storyPage_);
+        else if (cursor.document() == sheet_)
+            editStory(Story::Body);
+        else
+            return;
+    }
+    cursor_ = cursor;
+    restartBlink();
+    ensureCursorVisible();
+    viewport()->update();
+    emit viewChanged();
+}
+
+void EditorView::selectAll()
+{
+    cursor_.select(QTextCursor::Document);
+    viewport()->update();
+    emit viewChanged();
+}
+
+bool EditorView::setZoom(int zoom)
+{
+    const bool mode = zoom == PageWidth || zoom == TwoPages || zoom == WholePage;
+    if (!mode && (zoom < 10 || zoom > 500))
         return false;
-    setTextCursor(cursor);
+    zoom_ = zoom;
+    pagesChanged();
     ensureCursorVisible();
     return true;
 }
 
-void EditorView::cutSelection()
+double EditorView::scale() const
 {
-    applyAtCursor([this](QTextCursor& c) { return controller_.cut(c, [this] { copy(); }); });
+    const SheetText* text = sheet();
+    const QSizeF page = text ? text->pageLayout()->geometry().page : QSizeF(793.7, 1122.5);
+    const double w = std::max(1, viewport()->width());
+    const double h = std::max(1, viewport()->height());
+    double s = 1;
+    switch (zoom_) {
+    case PageWidth:
+        s = (w - 2 * Gap) / page.width();
+        break;
+    case WholePage:
+        s = std::min((w - 2 * Gap) / page.width(), (h - 2 * Gap) / page.height());
+        break;
+    case TwoPages:
+        s = std::min((w - 3 * Gap) / (2 * page.width()), (h - 2 * Gap) / page.height());
+        break;
+    default:
+        s = zoom_ / 100.0 * logicalDpiX() / PageUnits::LayoutDpi;
+        break;
+    }
+    return std::clamp(s, 0.02, 10.0);
 }
 
-void EditorView::pasteClipboard()
+int EditorView::columns() const
 {
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    applyAtCursor(
-        [&](QTextCursor& c) { return controller_.insertMimeData(c, data, EditKind::Paste); });
+    return zoom_ == TwoPages ? 2 : 1;
 }
 
-void EditorView::undoEdit()
+int EditorView::pageCount() const
 {
-    applyAtCursor([this](QTextCursor& c) { return controller_.undo(c, true); });
+    const SheetText* text = sheet();
+    return text ? std::max(1, text->pageCount()) : 1;
 }
 
-void EditorView::redoEdit()
+QSizeF EditorView::pageSizeOnScreen() const
 {
-    applyAtCursor([this](QTextCursor& c) { return controller_.redo(c, true); });
+    const SheetText* text = sheet();
+    const QSizeF page = text ? text->pageLayout()->geometry().page : QSizeF(793.7, 1122.5);
+    return page * scale();
 }
 
-void EditorView::keyPressEvent(QKeyEvent* event)
+QRectF EditorView::pageRect(int page) const
 {
-    using Reach = EditController::Reach;
-    const int key = event->key();
-    const auto modifiers = event->modifiers();
-    auto removeBy = [&](Reach reach) {
-        applyAtCursor([&](QTextCursor& c) { return controller_.remove(c, reach, key, modifiers); });
-    };
-    auto typeText = [&](const QString& text) {
-        applyAtCursor([&](QTextCursor& c) { return controller_.type(c, text, key, modifiers); });
-    };
+    const QSizeF size = pageSizeOnScreen();
+    const int cols = columns();
+    const double rowWidth = cols * size.width() + (cols - 1) * Gap;
+    const double contentWidth = std::max<double>(viewport()->width(), rowWidth + 2 * Gap);
+    const int row = page / cols;
+    const int column = page % cols;
+    const double x = (contentWidth - rowWidth) / 2 + column * (size.width() + Gap);
+    const double y = Gap + row * (size.height() + Gap);
+    return QRectF(x - horizontalScrollBar()->value(), y - verticalScrollBar()->value(),
+                  size.width(), size.height());
+}
 
-    if (event == QKeySequence::Copy) {
-        copy();
-    } else if (event == QKeySequence::SelectAll) {
-        selectAll();
-    } else if (event == QKeySequence::Undo) {
-        undoEdit();
-    } else if (event == QKeySequence::Redo) {
-        redoEdit();
-    } else if (event == QKeySequence::Cut) {
-        cutSelection();
-    } else if (event == QKeySequence::Paste) {
-        pasteClipboard();
-    } else if (event == QKeySequence::DeleteStartOfWord) {
-        removeBy(Reach::PreviousWord);
-    } else if (event == QKeySequence::DeleteEndOfWord) {
-        removeBy(Reach::NextWord);
-    } else if (event == QKeySequence::DeleteEndOfLine) {
-        removeBy(Reach::EndOfParagraph);
-    } else if (key == Qt::Key_Backspace) {
-        removeBy(Reach::PreviousCharacter);
-    } else if (key == Qt::Key_Delete) {
-        removeBy(Reach::NextCharacter);
-    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        typeText(modifiers & Qt::ShiftModifier ? QString(QChar::LineSeparator)
-                                               : QStringLiteral("\n"));
-    } else if (key == Qt::Key_Insert) {
-        // No overwrite mode: it would replace text behind tracking's back.
-    } else if (isTextKey(event)) {
-        typeText(event->text());
+void EditorView::updateScrollBars()
+{
+    const QSizeF size = pageSizeOnScreen();
+    const int cols = columns();
+    const int rows = (pageCount() + cols - 1) / cols;
+    const double width = cols * size.width() + (cols + 1) * Gap;
+    const double height = rows * (size.height() + Gap) + Gap;
+    horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(width)) - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(height)) - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+}
+
+void EditorView::contentChanged()
+{
+    // A hidden view lays nothing out: a document loaded for printing or saving only never
+    // pays for pages.
+    if (!isVisible())
+        return;
+    updateScrollBars();
+    viewport()->update();
+    emit viewChanged();
+}
+
+void EditorView::pagesChanged()
+{
+    if (isVisible() && !painting_)
+        updateScrollBars();
+    viewport()->update();
+    emit viewChanged();
+}
+
+void EditorView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+    emit viewChanged();
+}
+
+void EditorView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+    emit viewChanged();
+}
+
+int EditorView::pageAt(const QPoint& point, QPointF* onPage) const
+{
+    const QSizeF size = pageSizeOnScreen();
+    const int cols = columns();
+    const int count = pageCount();
+    const int rows = (count + cols - 1) / cols;
+    const double y = point.y() + verticalScrollBar()->value() - Gap / 2.0;
+    const int row = std::clamp(int(std::floor(y / (size.height() + Gap))), 0, rows - 1);
+    int page = row * cols;
+    if (cols == 2 && page + 1 < count && point.x() > pageRect(page).right() + Gap / 2.0)
+        ++page;
+    page = std::clamp(page, 0, count - 1);
+    if (onPage) {
+        const QRectF rect = pageRect(page);
+        *onPage = (QPointF(point) - rect.topLeft()) / scale();
+    }
+    return page;
+}
+
+EditorView::Spot EditorView::spotAt(const QPoint& point) const
+{
+    Spot spot;
+    spot.page = pageAt(point, &spot.onPage);
+    const SheetText* text = sheet();
+    if (!text)
+        return spot;
+    const QRectF body = text->pageLayout()->geometry().body;
+    if (spot.onPage.y() < body.top())
+        spot.story = Story::Header;
+    else if (spot.onPage.y() > body.bottom())
+        spot.story = Story::Footer;
+    return spot;
+}
+
+QRectF EditorView::storyOrigin(Story story, int) const
+{
+    const SheetText* text = sheet();
+    if (!text)
+        return QRectF();
+    return story == Story::Header ? text->headerRect() : text->footerRect();
+}
+
+int EditorView::positionAt(const Spot& spot, Story story) const
+{
+    const SheetText* text = sheet();
+    if (!text)
+        return 0;
+    if (story == Story::Body) {
+        const PageLayout* layout = text->pageLayout();
+        const double height = layout->geometry().page.height();
+        const QPointF at(spot.onPage.x(),
+                         spot.page * height + std::clamp(spot.onPage.y(), 0.0, height));
+        return std::max(0, layout->hitTest(at, Qt::FuzzyHit));
+    }
+    const StoryText* target = storyText(story);
+    if (!target)
+        return 0;
+    const QPointF at = spot.onPage - storyOrigin(story, spot.page).topLeft();
+    return std::max(0, target->pageLayout()->hitTest(at, Qt::FuzzyHit));
+}
+
+QPointF EditorView::toViewport(Story story, const QPointF& inStory, int page) const
+{
+    const SheetText* text = sheet();
+    if (!text)
+        return inStory;
+    QPointF onPage = inStory;
+    if (story == Story::Body) {
+        const PageLayout* layout = text->pageLayout();
+        page = layout->pageAt(inStory.y());
+        onPage.ry() -= page * layout->geometry().page.height();
     } else {
-        QTextEdit::keyPressEvent(event); // caret movement and selection
+        onPage += storyOrigin(story, page).topLeft();
+    }
+    return pageRect(page).topLeft() + onPage * scale();
+}
+
+QTextCursor EditorView::cursorForPosition(const QPoint& point) const
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(positionAt(spotAt(point), story_));
+    return cursor;
+}
+
+QRect EditorView::cursorRect(const QTextCursor& cursor) const
+{
+    const StoryText* text = storyText(story_);
+    if (!text || cursor.isNull())
+        return QRect();
+    const bool composing = !cursor_.block().layout()->preeditAreaText().isEmpty() &&
+                           cursor.position() == cursor_.position();
+    const QRectF caret =
+        text->pageLayout()->caretRect(cursor.position(), composing ? preeditCursor_ : 0);
+    const QPointF topLeft = toViewport(story_, caret.topLeft(), storyPage_);
+    const double height = caret.height() * scale();
+    return QRect(QPoint(int(std::floor(topLeft.x())), int(std::floor(topLeft.y()))),
+                 QSize(1, std::max(1, int(std::ceil(height)))));
+}
+
+int EditorView::currentPage() const
+{
+    const SheetText* text = sheet();
+    if (!text)
+        return 0;
+    if (story_ != Story::Body)
+        return storyPage_;
+    return text->pageLayout()->pageOfPosition(cursor_.position());
+}
+
+void EditorView::ensureCursorVisible()
+{
+    if (!isVisible() || !sheet())
+        return;
+    updateScrollBars();
+    const QRect caret = cursorRect().adjusted(-Gap, -Gap, Gap, Gap);
+    QScrollBar* v = verticalScrollBar();
+    QScrollBar* h = horizontalScrollBar();
+    if (caret.top() < 0)
+        v->setValue(v->value() + caret.top());
+    else if (caret.bottom() > viewport()->height())
+        v->setValue(v->value() + caret.bottom() - viewport()->height());
+    if (caret.left() < 0)
+        h->setValue(h->value() + caret.left());
+    else if (caret.right() > viewport()->width())
+        h->setValue(h->value() + caret.right() - viewport()->width());
+}
+
+void EditorView::restartBlink()
+{
+    caretShown_ = true;
+    if (hasFocus())
+        blink_.start(BlinkMs, this);
+}
+
+void EditorView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    restartBlink();
+    viewport()->update();
+}
+
+void EditorView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    blink_.stop();
+    viewport()->update();
+}
+
+void EditorView::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != blink_.timerId()) {
+        QAbstractScrollArea::timerEvent(event);
         return;
     }
-    event->accept();
+    caretShown_ = !caretShown_;
+    viewport()->update(cursorRect().adjusted(-2, -2, 2, 2));
 }
 
-void EditorView::inputMethodEvent(QInputMethodEvent* event)
+void EditorView::selectObject(int id)
 {
-    QTextCursor cursor = textCursor();
-    const bool committing = !event->commitString().isEmpty() || event->replacementLength() > 0;
-    if (committing) {
-        if (composeAnchor_ >= 0) {
-            cursor.setPosition(composeAnchor_);
-            cursor.setPosition(composePosition_, QTextCursor::KeepAnchor);
-        }
-        if (event->replacementLength() > 0 && !cursor.hasSelection()) {
-            const int from = std::max(0, cursor.position() + event->replacementStart());
-            cursor.setPosition(from);
-            cursor.setPosition(
-                std::min(from + event->replacementLength(), document()->characterCount() - 1),
-                QTextCursor::KeepAnchor);
-        }
-        composeAnchor_ = composePosition_ = -1;
-        if (!event->commitString().isEmpty() &&
-            controller_.commitInput(cursor, event->commitString())) {
-            setTextCursor(cursor);
+    selectedObject_ = id;
+    if (id)
+        cursor_.clearSelection();
+    viewport()->update();
+}
+
+QRectF EditorView::objectRectInViewport(int id, int* page) const
+{
+    const SheetText* text = sheet();
+    const PageObject* object = text ? text->objects().find(id) : nullptr;
+    if (!object)
+        return QRectF();
+    int on = 0;
+    const QRectF rect = PagePainter::objectRect(*text, *object, &on);
+    if (page)
+        *page = on;
+    const double s = scale();
+    return QRectF(pageRect(on).topLeft() + rect.topLeft() * s, rect.size() * s).normalized();
+}
+
+// Front objects first: what is drawn last is picked first.
+int EditorView::objectAt(const QPoint& point, int* handle) const
+{
+    const SheetText* text = sheet();
+    if (!text || story_ != Story::Body)
+        return 0;
+    const auto objects = text->objects().snapshot();
+    for (bool behind : {false, true}) {
+        for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+            if (it->behindText != behind)
+                continue;
+            const QRectF rect = objectRectInViewport(it->id, nullptr);
+            if (handle) {
+                *handle = -1;
+                if (it->id == selectedObject_) {
+                    const QPointF corners[4] = {rect.topLeft(), rect.topRight(),
+                                                rect.bottomLeft(), rect.bottomRight()};
+                    for (int i = 0; i < 4; ++i) {
+                        if (QRectF(corners[i] - QPointF(5, 5), QSizeF(10, 10)).contains(point))
+                            *handle = i;
+                    }
+                    if (*handle >= 0)
+                        return it->id;
+                }
+            }
+            if (rect.adjusted(-3, -3, 3, 3).contains(point))
+                return it->id;
         }
     }
-    // The text being composed is only drawn, never stored. Qt draws it only in an editable
-    // view, and would replace a selection the moment composing starts; so the selection is set
-    // aside and the view is editable just for this call.
-    if (event->preeditString().isEmpty()) {
-        composeAnchor_ = composePosition_ = -1;
-    } else if (textCursor().hasSelection()) {
-        composeAnchor_ = textCursor().anchor();
-        composePosition_ = textCursor().position();
-        QTextCursor collapsed = textCursor();
-        collapsed.clearSelection();
-        setTextCursor(collapsed);
-    }
-    QInputMethodEvent preedit(event->preeditString(), event->attributes());
-    setTextInteractionFlags(ViewFlags | Qt::TextEditable);
-    QTextEdit::inputMethodEvent(&preedit);
-    setTextInteractionFlags(ViewFlags);
-    event->accept();
+    return 0;
 }
 
-void EditorView::dragEnterEvent(QDragEnterEvent* event)
+void EditorView::paintEvent(QPaintEvent* event)
 {
-    if (event->mimeData()->hasText() || event->mimeData()->hasHtml())
-        event->acceptProposedAction();
-}
-
-void EditorView::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (event->mimeData()->hasText() || event->mimeData()->hasHtml())
-        event->acceptProposedAction();
-}
-
-void EditorView::dropEvent(QDropEvent* event)
-{
-    // Dropped text is always copied: moving would be a deletion the drop cannot show to the host.
-    if (dropData(event->mimeData(), event->position().toPoint())) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
-
-bool EditorView::dropData(const QMimeData* data, const QPoint& at)
-{
-    QTextCursor cursor = cursorForPosition(at);
-    if (!controller_.insertMimeData(cursor, data, EditKind::Drop))
-        return false;
-    setTextCursor(cursor);
-    return true;
-}
-
-void EditorView::contextMenuEvent(QContextMenuEvent* event)
-{
-    ContextMenuRequest request(event->globalPos());
-    emit contextMenuRequested(&request);
-    if (request.isOwnMenuSuppressed())
+    SheetText* text = sheet();
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), Desk);
+    if (!text)
         return;
-    QMenu menu(this);
-    menu.addAction(menuTexts_[0], this, &EditorView::undoEdit)
-        ->setEnabled(document()->isUndoAvailable());
-    menu.addAction(menuTexts_[1], this, &EditorView::redoEdit)
-        ->setEnabled(document()->isRedoAvailable());
-    menu.addSeparator();
-    menu.addAction(menuTexts_[2], this, &EditorView::cutSelection)
-        ->setEnabled(textCursor().hasSelection());
-    menu.addAction(menuTexts_[3], this, &EditorView::copy)->setEnabled(textCursor().hasSelection());
-    menu.addAction(menuTexts_[4], this, &EditorView::pasteClipboard);
-    menu.addSeparator();
-    menu.addAction(menuTexts_[5], this, &EditorView::selectAll);
-    menu.exec(event->globalPos());
-}
+    text->pageLayout()->ensureLayout();
+    painting_ = true;
+    const double s = scale();
+    PagePainter::Options options;
+    options.screen = true;
+    options.editing = story_ == Story::Header   ? PagePainter::Editing::Header
+                      : story_ == Story::Footer ? PagePainter::Editing::Footer
+                                                : PagePainter::Editing::Body;
+    options.editingPage = storyPage_;
+    options.selectedObject = selectedObject_;
+    options.text.caret = hasFocus() && caretShown_ ? cursor_.position() : -1;
+    options.text.preeditCursor = preeditCursor_;
+    options.text.selection = cursor_;
+    options.text.highlight = palette().color(QPalette::Highlight);
+    options.text.highlightedText = palette().color(QPalette::HighlightedText);
 
-bool EditorView::event(QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const QString text = markDescription(help->pos());
-        if (text.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), text, this);
-        return true;
-    }
-    return QTextEdit::event(event);
-}
-
-QString EditorView::markDescription(const QPoint& at) const
-{
-    const QPoint inViewport = viewport()->mapFrom(this, at);
-    const int position = cursorForPosition(inViewport).position();
-    // The caret position sits between two characters; the one under the pointer is either.
-    for (int candidate : {position, position - 1}) {
-        if (candidate < 0)
+    const int count = pageCount();
+    const QRectF exposed = event->rect();
+    for (int page = 0; page < count; ++page) {
+        const QRectF rect = pageRect(page);
+        if (rect.top() > exposed.bottom())
+            break;
+        if (!rect.adjusted(0, 0, 4, 4).intersects(exposed))
             continue;
-        const int id = TextMarks::revisionOf(RevisionEditing::formatAt(document(), candidate));
-        if (const RevisionRecord* record = revisions_.find(id)) {
-            const QString kind = record->kind == RevisionKind::Delete ? QStringLiteral("删除")
-                                                                      : QStringLiteral("插入");
-            const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-            QString when = record->first.toString(format);
-            if (record->last != record->first)
-                when += QStringLiteral(" - ") + record->last.toString(format);
-            return record->author + u' ' + kind + u'\n' + when;
-        }
+        painter.fillRect(rect.translated(3, 3), PageShadow);
+        painter.fillRect(rect, Qt::white);
+        painter.save();
+        painter.translate(rect.topLeft());
+        painter.scale(s, s);
+        options.exposed = QRectF((exposed.topLeft() - rect.topLeft()) / s, exposed.size() / s);
+        PagePainter::paintPage(painter, *text, page, options);
+        painter.restore();
     }
-    return QString();
+    if (dragObject_ && !dragRect_.isNull()) {
+        painter.setPen(QPen(QColor(70, 120, 200), 1, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(dragRect_);
+    }
+    painting_ = false;
 }

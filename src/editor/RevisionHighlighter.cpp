@@ -5,10 +5,6 @@
 
 #include <QTextBlock>
 
-namespace {
-const QColor FieldBackground(232, 238, 247);
-}
-
 RevisionHighlighter::RevisionHighlighter(const RevisionTable& table, QObject* parent)
     : QSyntaxHighlighter(parent), table_(table)
 {}
@@ -20,20 +16,15 @@ void RevisionHighlighter::highlightBlock(const QString&)
         const QTextFragment fragment = it.fragment();
         const QTextCharFormat format = fragment.charFormat();
         const RevisionRecord* record = table_.find(TextMarks::revisionOf(format));
-        const bool field = TextMarks::isField(format);
-        if (!record && !field)
+        if (!record)
             continue;
         QTextCharFormat overlay;
-        if (field)
-            overlay.setBackground(FieldBackground);
-        if (record) {
-            const AuthorColors colors = table_.colorsOf(record->author);
-            if (record->kind == RevisionKind::Delete) {
-                overlay.setForeground(RevisionTable::toQColor(colors.deleteColor));
-                overlay.setFontStrikeOut(true);
-            } else {
-                overlay.setForeground(RevisionTable::toQColor(colors.insertColor));
-            }
+        const AuthorColors colors = table_.colorsOf(record->author);
+        if (record->kind == RevisionKind::Delete) {
+            overlay.setForeground(RevisionTable::toQColor(colors.deleteColor));
+            overlay.setFontStrikeOut(true);
+        } else {
+            overlay.setForeground(RevisionTable::toQColor(colors.insertColor));
         }
         setFormat(fragment.position() - block.position(), fragment.length(), overlay);
     }

@@ -4,8 +4,9 @@
 
 class RevisionTable;
 
-// Draws revision marks and form fields over the text without changing it: colours and strike-out
-// come from the author table at drawing time, so a colour change rewrites no format.
+// Draws revision marks over the text without changing it: colours and strike-out come from the
+// author table at drawing time, so a colour change rewrites no format. (Form fields are tinted by
+// the page layout, on screen only.)
 class RevisionHighlighter : public QSyntaxHighlighter
 {
 public:

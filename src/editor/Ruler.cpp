@@ -1,25 +1,40 @@
 #include "editor/Ruler.h"
 
+#include "editor/EditorView.h"
+#include "editor/PageLayout.h"
+#include "editor/SheetText.h"
+
 #include <QPainter>
+#include <QPainterPath>
+#include <QTextBlock>
+#include <QTextLayout>
 
 namespace {
-constexpr int Thickness = 18;
+
+constexpr int Thickness = 20;
+const QColor MarginShade(200, 200, 200);
+const QColor Paper(Qt::white);
+const QColor Marker(90, 90, 90);
+
+void triangle(QPainter& painter, double x, double y, bool pointingDown)
+{
+    const double h = 5;
+    QPainterPath path;
+    path.moveTo(x - h, pointingDown ? y - h : y + h);
+    path.lineTo(x + h, pointingDown ? y - h : y + h);
+    path.lineTo(x, y);
+    path.closeSubpath();
+    painter.fillPath(path, Marker);
 }
 
-Ruler::Ruler(Qt::Orientation orientation, QWidget* parent)
-    : QWidget(parent), orientation_(orientation)
+} // namespace
+
+Ruler::Ruler(Qt::Orientation orientation, EditorView* view, QWidget* parent)
+    : QWidget(parent), orientation_(orientation), view_(view)
 {
     setSizePolicy(orientation == Qt::Horizontal
                       ? QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed)
                       : QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding));
-}
-
-void Ruler::setOffset(int pixels)
-{
-    if (offset_ != pixels) {
-        offset_ = pixels;
-        update();
-    }
 }
 
 QSize Ruler::sizeHint() const
@@ -31,27 +46,79 @@ void Ruler::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
-    painter.setPen(palette().windowText().color());
+    const SheetText* sheet = view_->sheet();
+    if (!sheet)
+        return;
     const bool horizontal = orientation_ == Qt::Horizontal;
-    const int length = horizontal ? width() : height();
-    const double pixelsPerMm = logicalDpiX() / 25.4;
-    const int firstMm = int(offset_ / pixelsPerMm);
-    for (int mm = firstMm;; ++mm) {
-        const int at = int(mm * pixelsPerMm) - offset_;
-        if (at > length)
-            break;
-        const int tick =
-            mm % 10 == 0 ? Thickness / 2 : (mm % 5 == 0 ? Thickness / 3 : Thickness / 5);
+    // The caret's page while it is in sight, else the page in the middle of the view.
+    int page = view_->currentPage();
+    if (!view_->pageRect(page).intersects(QRectF(view_->viewport()->rect())))
+        page = view_->pageAt(view_->viewport()->rect().center(), nullptr);
+    const QPoint offset = view_->viewport()->mapTo(window(), QPoint(0, 0)) -
+                          mapTo(window(), QPoint(0, 0));
+    const QRectF paper = view_->pageRect(page).translated(offset);
+    const double s = view_->scale();
+    const QRectF body = sheet->pageLayout()->geometry().body;
+
+    // The paper, with the margins shaded.
+    const double start = horizontal ? paper.left() : paper.top();
+    const double length = horizontal ? paper.width() : paper.height();
+    const double textStart = start + (horizontal ? body.left() : body.top()) * s;
+    const double textEnd = start + (horizontal ? body.right() : body.bottom()) * s;
+    auto band = [&](double from, double to, const QColor& color) {
         if (horizontal)
-            painter.drawLine(at, Thickness - tick, at, Thickness);
+            painter.fillRect(QRectF(from, 3, to - from, Thickness - 6), color);
         else
-            painter.drawLine(Thickness - tick, at, Thickness, at);
-        if (mm % 10 == 0 && mm > 0) {
-            const QString label = QString::number(mm / 10);
+            painter.fillRect(QRectF(3, from, Thickness - 6, to - from), color);
+    };
+    band(start, start + length, MarginShade);
+    band(textStart, textEnd, Paper);
+
+    // Millimetre ticks counted from the start of the text area, centimetres numbered.
+    painter.setPen(palette().windowText().color());
+    QFont small = font();
+    small.setPixelSize(9);
+    painter.setFont(small);
+    const double perMm = PageUnits::toPixels(10) * s;
+    const int before = int((textStart - start) / perMm);
+    const int after = int((start + length - textStart) / perMm);
+    for (int mm = -before; mm <= after; ++mm) {
+        const double at = textStart + mm * perMm;
+        if (mm % 10 == 0 && mm != 0) {
+            const QString label = QString::number(std::abs(mm / 10));
             if (horizontal)
-                painter.drawText(at + 2, Thickness / 2, label);
+                painter.drawText(QRectF(at - 10, 3, 20, Thickness - 6), Qt::AlignCenter, label);
             else
-                painter.drawText(1, at - 2, label);
+                painter.drawText(QRectF(3, at - 6, Thickness - 6, 12), Qt::AlignCenter, label);
+            continue;
         }
+        if (perMm < 3 && mm % 5 != 0)
+            continue;
+        const double tick = mm % 5 == 0 ? 4 : 2;
+        const double mid = Thickness / 2.0;
+        if (horizontal)
+            painter.drawLine(QPointF(at, mid - tick / 2), QPointF(at, mid + tick / 2));
+        else
+            painter.drawLine(QPointF(mid - tick / 2, at), QPointF(mid + tick / 2, at));
     }
+
+    if (!horizontal)
+        return;
+    // The caret's paragraph: first-line indent above, left and right indents below.
+    const QTextBlock block = view_->textCursor().block();
+    const QTextLayout* layout = block.isValid() ? block.layout() : nullptr;
+    if (!layout || layout->lineCount() == 0)
+        return;
+    double origin = 0;
+    if (view_->story() == EditorView::Story::Header)
+        origin = sheet->headerRect().left();
+    else if (view_->story() == EditorView::Story::Footer)
+        origin = sheet->footerRect().left();
+    const QTextLine first = layout->lineAt(0);
+    const double left = start + (origin + layout->position().x()) * s;
+    const double firstLine = left + first.x() * s;
+    const double right = firstLine + first.width() * s;
+    triangle(painter, firstLine, 7, true);
+    triangle(painter, left, Thickness - 7, false);
+    triangle(painter, right, Thickness - 7, false);
 }

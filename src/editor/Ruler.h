@@ -2,13 +2,15 @@
 
 #include <QWidget>
 
-// A millimetre ruler along the view, scrolled with it.
+class EditorView;
+
+// A millimetre ruler along the page view. It shows the page the caret is on: the paper, its
+// margins in grey, and on the horizontal ruler the indents of the caret's paragraph.
 class Ruler : public QWidget
 {
 public:
-    Ruler(Qt::Orientation orientation, QWidget* parent = nullptr);
+    Ruler(Qt::Orientation orientation, EditorView* view, QWidget* parent = nullptr);
 
-    void setOffset(int pixels);
     QSize sizeHint() const override;
 
 protected:
@@ -16,5 +18,5 @@ protected:
 
 private:
     Qt::Orientation orientation_;
-    int offset_ = 0;
+    EditorView* view_;
 };

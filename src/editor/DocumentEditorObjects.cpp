@@ -1,0 +1,391 @@
+// Pictures in the text, and pictures, lines and rectangles placed on pages. Objects the program
+// places (continuation-print masks go into read-only documents) are placed in any mode; changes
+// the user asks for are commands the host sees. Every change is one undo step of the sheet.
+#include "editor/DocumentEditor.h"
+
+#include "editor/EditController.h"
+#include "editor/EditorDocument.h"
+#include "editor/EditorView.h"
+#include "editor/ObjectPropertiesDialog.h"
+#include "editor/PageLayout.h"
+#include "editor/PagePainter.h"
+#include "editor/SheetText.h"
+#include "editor/SheetUndo.h"
+
+#include <QFileDialog>
+#include <QTextCursor>
+
+using PageUnits::toPixels;
+using PageUnits::toTenthsOfMm;
+
+namespace {
+
+bool withinLimits(const PageObject& object)
+{
+    auto fits = [](int v) { return std::abs(v) <= PageObjects::MaxCoordinate; };
+    return fits(object.box.x()) && fits(object.box.y()) && fits(object.box.width()) &&
+           fits(object.box.height()) && object.penWidth >= 0 &&
+           object.penWidth <= PageObjects::MaxPenWidth &&
+           object.name.size() <= PageObjects::MaxNameLength && object.page >= 0 &&
+           object.page < PageObjects::MaxObjects;
+}
+
+int tenths(double pixels)
+{
+    return int(std::lround(toTenthsOfMm(pixels)));
+}
+
+// Hangs an object from the line of the text at its top-left corner, keeping where it stands.
+void followText(const SheetText& sheet, PageObject& object)
+{
+    int page = 0;
+    const QRectF rect = PagePainter::objectRect(sheet, object, &page);
+    const PageLayout* layout = sheet.pageLayout();
+    const double pageHeight = layout->geometry().page.height();
+    const QPointF at(rect.left(), page * pageHeight + rect.top());
+    object.anchor = std::max(0, layout->hitTest(at, Qt::FuzzyHit));
+    const double lineTop = layout->caretRect(object.anchor).top() - page * pageHeight;
+    object.box.moveTop(tenths(rect.top() - lineTop));
+    object.followsText = true;
+}
+
+// Fixes an object that follows the text on the page it stands on now.
+void fixOnPage(const SheetText& sheet, PageObject& object)
+{
+    int page = 0;
+    const QRectF rect = PagePainter::objectRect(sheet, object, &page);
+    object.page = page;
+    object.box.moveTop(tenths(rect.top()));
+    object.followsText = false;
+    object.anchor = 0;
+}
+
+} // namespace
+
+void DocumentEditor::changeObjects(const std::function<void(std::vector<PageObject>&)>& change)
+{
+    SheetText* sheet = document_->activeSheetText();
+    std::vector<PageObject> objects = sheet->objects().snapshot();
+    change(objects);
+    SheetUndo::setObjects(*sheet, std::move(objects));
+}
+
+int DocumentEditor::objectCommand(
+    const QString& name, const std::function<void(std::vector<PageObject>&, PageObject&)>& change)
+{
+    const int id = view_->selectedObject();
+    if (!id || !document_->activeSheetText()->objects().find(id))
+        return 1;
+    bool valid = true;
+    const bool done = controller_->documentCommand(name, [&] {
+        changeObjects([&](std::vector<PageObject>& objects) {
+            auto it = std::find_if(objects.begin(), objects.end(),
+                                   [&](const PageObject& o) { return o.id == id; });
+            PageObject changed = *it;
+            change(objects, changed);
+            valid = withinLimits(changed);
+            it = std::find_if(objects.begin(), objects.end(),
+                              [&](const PageObject& o) { return o.id == id; });
+            if (valid && it != objects.end())
+                *it = changed;
+        });
+    });
+    return done && valid ? 0 : 1;
+}
+
+int DocumentEditor::insertObject(const PageObject& object)
+{
+    SheetText* sheet = document_->activeSheetText();
+    if (!withinLimits(object) || sheet->objects().size() >= PageObjects::MaxObjects)
+        return 1;
+    const int id = sheet->objects().nextId();
+    changeObjects([&](std::vector<PageObject>& objects) {
+        PageObject added = object;
+        added.id = id;
+        objects.push_back(added);
+    });
+    sheet->objects().setLastInserted(id);
+    return 0;
+}
+
+int DocumentEditor::InsertPicture()
+{
+    const QString file = QFileDialog::getOpenFileName(
+        this, QStringLiteral("插入图片"), QString(),
+        QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp *.gif);;所有文件 (*)"));
+    return file.isEmpty() ? 1 : InsertPicture(file);
+}
+
+int DocumentEditor::InsertPicture(const QString& file)
+{
+    const QImage image = PictureStore::readFile(file);
+    SheetText* sheet = document_->activeSheetText();
+    if (image.isNull() || !sheet->pictures()->hasRoomFor(image.size()))
+        return 1;
+    // Shown at 96 dots per inch, narrowed to the text's width.
+    QSizeF size(image.size());
+    const double room = sheet->pageLayout()->geometry().body.width();
+    if (size.width() > room)
+        size *= room / size.width();
+    QTextImageFormat format;
+    format.setName(sheet->pictures()->add(image));
+    format.setWidth(size.width());
+    format.setHeight(size.height());
+    QTextCursor cursor = view_->textCursor();
+    if (!controller_->insertSpecial(cursor, QStringLiteral("InsertPicture"),
+                                    QString(QChar::ObjectReplacementCharacter), format)) {
+        return 1;
+    }
+    view_->setTextCursor(cursor);
+    return 0;
+}
+
+int DocumentEditor::InsertPictureFile(int x, int y, const QString& file, int height, int width)
+{
+    const QImage image = PictureStore::readFile(file);
+    SheetText* sheet = document_->activeSheetText();
+    if (image.isNull() || width <= 0 || height <= 0 || !sheet->pictures()->hasRoomFor(image.size()))
+        return 1;
+    PageObject object;
+    object.kind = ObjectKind::Picture;
+    object.page = view_->currentPage();
+    object.box = QRect(x, y, width, height);
+    object.picture = sheet->pictures()->add(image);
+    return insertObject(object);
+}
+
+int DocumentEditor::InsertLine(int x, int y, int width, int height)
+{
+    PageObject object;
+    object.kind = ObjectKind::Line;
+    object.page = view_->currentPage();
+    object.box = QRect(x, y, width, height);
+    return insertObject(object);
+}
+
+int DocumentEditor::InsertRectangle(int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return 1;
+    PageObject object;
+    object.kind = ObjectKind::Rectangle;
+    object.page = view_->currentPage();
+    object.box = QRect(x, y, width, height);
+    return insertObject(object);
+}
+
+// A line or rectangle drawn by the user hangs from the caret's line: it moves with the text.
+int DocumentEditor::InsertLine()
+{
+    SheetText* sheet = document_->activeSheetText();
+    if (view_->document() != sheet)
+        return 1;
+    const QTextCursor cursor = view_->textCursor();
+    const QRectF caret = sheet->pageLayout()->caretRect(cursor.position());
+    PageObject object;
+    object.kind = ObjectKind::Line;
+    object.followsText = true;
+    object.anchor = cursor.position();
+    object.box = QRect(tenths(caret.left()), tenths(caret.height()) + 10, 600, 0);
+    int result = 1;
+    controller_->documentCommand(QStringLiteral("InsertLine"),
+                                 [&] { result = insertObject(object); });
+    return result;
+}
+
+int DocumentEditor::InsertRectangle()
+{
+    SheetText* sheet = document_->activeSheetText();
+    if (view_->document() != sheet)
+        return 1;
+    const QTextCursor cursor = view_->textCursor();
+    const QRectF caret = sheet->pageLayout()->caretRect(cursor.position());
+    PageObject object;
+    object.kind = ObjectKind::Rectangle;
+    object.followsText = true;
+    object.anchor = cursor.position();
+    object.box = QRect(tenths(caret.left()), 0, 400, 200);
+    int result = 1;
+    controller_->documentCommand(QStringLiteral("InsertRectangle"),
+                                 [&] { result = insertObject(object); });
+    return result;
+}
+
+int DocumentEditor::NameLastObject(const QString& name)
+{
+    SheetText* sheet = document_->activeSheetText();
+    const int id = sheet->objects().lastInserted();
+    if (!sheet->objects().find(id) || name.size() > PageObjects::MaxNameLength)
+        return 1;
+    changeObjects([&](std::vector<PageObject>& objects) {
+        for (PageObject& object : objects) {
+            if (object.id == id)
+                object.name = name;
+        }
+    });
+    return 0;
+}
+
+int DocumentEditor::SelectObject(const QString& name)
+{
+    const std::vector<int> ids = document_->activeSheetText()->objects().named(name);
+    if (ids.empty())
+        return 1;
+    if (view_->story() != EditorView::Story::Body)
+        view_->editStory(EditorView::Story::Body);
+    view_->selectObject(ids.back());
+    return 0;
+}
+
+int DocumentEditor::LockObject(bool lock)
+{
+    return objectCommand(QStringLiteral("LockObject"),
+                         [&](std::vector<PageObject>&, PageObject& o) { o.locked = lock; });
+}
+
+int DocumentEditor::LockObjectByName(const QString& name, int lock)
+{
+    const std::vector<int> ids = document_->activeSheetText()->objects().named(name);
+    if (ids.empty())
+        return 1;
+    changeObjects([&](std::vector<PageObject>& objects) {
+        for (PageObject& object : objects) {
+            if (object.name == name)
+                object.locked = lock != 0;
+        }
+    });
+    return 0;
+}
+
+int DocumentEditor::LockAbsolute()
+{
+    const SheetText& sheet = *document_->activeSheetText();
+    return objectCommand(QStringLiteral("LockAbsolute"), [&](std::vector<PageObject>&, PageObject& o) {
+        if (o.followsText)
+            fixOnPage(sheet, o);
+        o.locked = true;
+    });
+}
+
+int DocumentEditor::SendToBack()
+{
+    return objectCommand(QStringLiteral("SendToBack"),
+                         [&](std::vector<PageObject>& objects, PageObject& o) {
+                             o.behindText = true;
+                             // Drawn first among the objects, it is the bottom one.
+                             auto it = std::find_if(objects.begin(), objects.end(),
+                                                    [&](const PageObject& p) { return p.id == o.id; });
+                             std::rotate(objects.begin(), it, it + 1);
+                         });
+}
+
+int DocumentEditor::SetFollowText(bool follow)
+{
+    const SheetText& sheet = *document_->activeSheetText();
+    return objectCommand(QStringLiteral("SetFollowText"), [&](std::vector<PageObject>&, PageObject& o) {
+        if (follow && !o.followsText)
+            followText(sheet, o);
+        else if (!follow && o.followsText)
+            fixOnPage(sheet, o);
+    });
+}
+
+namespace {
+
+// Left edge of an object aligned with the left margin, the right margin or between them.
+int alignedLeft(const PageSetup& setup, const PageObject& o, int side)
+{
+    const int width = std::abs(o.box.width());
+    const int left = std::min(o.box.left(), o.box.left() + o.box.width());
+    const int target = side < 0   ? setup.leftMargin
+                       : side > 0 ? setup.width - setup.rightMargin - width
+                                  : setup.leftMargin +
+                                        (setup.width - setup.leftMargin - setup.rightMargin - width) / 2;
+    return o.box.left() + (target - left);
+}
+
+} // namespace
+
+int DocumentEditor::AlignObjectLeft()
+{
+    const PageSetup setup = GetPageSetup();
+    return objectCommand(QStringLiteral("AlignObjectLeft"),
+                         [&](std::vector<PageObject>&, PageObject& o) {
+                             o.box.moveLeft(alignedLeft(setup, o, -1));
+                         });
+}
+
+int DocumentEditor::AlignObjectRight()
+{
+    const PageSetup setup = GetPageSetup();
+    return objectCommand(QStringLiteral("AlignObjectRight"),
+                         [&](std::vector<PageObject>&, PageObject& o) {
+                             o.box.moveLeft(alignedLeft(setup, o, 1));
+                         });
+}
+
+int DocumentEditor::AlignObjectCentre()
+{
+    const PageSetup setup = GetPageSetup();
+    return objectCommand(QStringLiteral("AlignObjectCentre"),
+                         [&](std::vector<PageObject>&, PageObject& o) {
+                             o.box.moveLeft(alignedLeft(setup, o, 0));
+                         });
+}
+
+int DocumentEditor::DeleteObject()
+{
+    const int id = view_->selectedObject();
+    const int result = objectCommand(QStringLiteral("DeleteObject"),
+                                     [&](std::vector<PageObject>& objects, PageObject&) {
+                                         std::erase_if(objects, [&](const PageObject& o) {
+                                             return o.id == id;
+                                         });
+                                     });
+    if (result == 0)
+        view_->selectObject(0);
+    return result;
+}
+
+int DocumentEditor::ObjectPropertiesDialog()
+{
+    const SheetText& sheet = *document_->activeSheetText();
+    const PageObject* current = sheet.objects().find(view_->selectedObject());
+    if (!current)
+        return 1;
+    const auto chosen = ::ObjectPropertiesDialog::ask(this, *current);
+    if (!chosen)
+        return 1;
+    return objectCommand(QStringLiteral("ObjectPropertiesDialog"),
+                         [&](std::vector<PageObject>&, PageObject& o) {
+                             const bool followed = o.followsText;
+                             const int anchor = o.anchor;
+                             o = *chosen;
+                             o.followsText = followed;
+                             o.anchor = anchor;
+                             if (chosen->followsText && !followed)
+                                 followText(sheet, o);
+                             else if (!chosen->followsText && followed)
+                                 fixOnPage(sheet, o);
+                         });
+}
+
+// The user dragged the selected object; one that follows the text hangs from the line it was
+// dropped at.
+int DocumentEditor::moveObject(int page, const QRect& box)
+{
+    const SheetText& sheet = *document_->activeSheetText();
+    return objectCommand(QStringLiteral("MoveObject"), [&](std::vector<PageObject>&, PageObject& o) {
+        const bool follows = o.followsText;
+        o.followsText = false;
+        o.page = page;
+        o.box = box;
+        if (follows)
+            followText(sheet, o);
+    });
+}
+
+std::vector<PageObject> DocumentEditor::GetObjects() const
+{
+    return document_->activeSheetText()->objects().snapshot();
+}

@@ -1,0 +1,413 @@
+// Tables at the caret. Every change is a command: the host sees it, the mode applies, a
+// read-only table refuses it, and it is one undo step. Nothing may make a table the stored form
+// could not read back: its limits on rows, columns, cells and nesting hold here too.
+#include "editor/DocumentEditor.h"
+
+#include "editor/DocumentXml.h"
+#include "editor/EditController.h"
+#include "editor/EditorDocument.h"
+#include "editor/EditorView.h"
+#include "editor/PageLayout.h"
+#include "editor/RevisionEditing.h"
+#include "editor/SheetText.h"
+#include "editor/TableDialogs.h"
+#include "editor/TextMarks.h"
+
+#include <QTextCursor>
+#include <QTextTable>
+
+namespace {
+
+int cellsIn(const QTextFrame* frame)
+{
+    int cells = 0;
+    if (auto* table = qobject_cast<const QTextTable*>(frame))
+        cells += table->rows() * table->columns();
+    for (const QTextFrame* child : frame->childFrames())
+        cells += cellsIn(child);
+    return cells;
+}
+
+int documentCells(const EditorDocument& document)
+{
+    int cells = 0;
+    for (int i = 0; i < document.sheetCount(); ++i)
+        cells += cellsIn(document.sheet(i)->rootFrame());
+    return cells;
+}
+
+int nesting(const QTextCursor& cursor)
+{
+    int depth = 0;
+    for (QTextFrame* frame = cursor.currentFrame(); frame; frame = frame->parentFrame()) {
+        if (qobject_cast<QTextTable*>(frame))
+            ++depth;
+    }
+    return depth;
+}
+
+// Column widths after a column is added at `at` (as wide as its neighbour) or removed from it.
+// Percentages are scaled back to the table's width; fixed widths simply add up.
+QList<QTextLength> widenedColumns(const QList<QTextLength>& widths, int at, bool insert)
+{
+    if (widths.isEmpty())
+        return widths;
+    QList<QTextLength> result = widths;
+    if (insert) {
+        const QTextLength copy = result[std::clamp(at, 0, int(result.size()) - 1)];
+        result.insert(std::clamp(at, 0, int(result.size())), copy);
+    } else if (at >= 0 && at < result.size()) {
+        result.removeAt(at);
+    }
+    double before = 0;
+    double after = 0;
+    for (const QTextLength& w : widths)
+        before += w.type() == QTextLength::PercentageLength ? w.rawValue() : 0;
+    for (const QTextLength& w : result)
+        after += w.type() == QTextLength::PercentageLength ? w.rawValue() : 0;
+    if (before > 0 && after > 0) {
+        for (QTextLength& w : result) {
+            if (w.type() == QTextLength::PercentageLength)
+                w = QTextLength(QTextLength::PercentageLength, w.rawValue() * before / after);
+        }
+    }
+    return result;
+}
+
+// True when the cells hold text other than the current author's own tracked insertions: a tracked
+// deletion must then leave it struck out rather than take the cells away.
+bool cellsHoldOthersText(QTextTable* table, int row, int rows, int column, int columns,
+                         const EditAuthor& who)
+{
+    QTextDocument* text = table->document();
+    for (int r = row; r < row + rows; ++r) {
+        for (int c = column; c < column + columns; ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            for (int i = cell.firstPosition(); i < cell.lastPosition(); ++i) {
+                if (RevisionEditing::isStructural(text, i) ||
+                    text->characterAt(i) == QChar::ParagraphSeparator)
+                    continue;
+                const RevisionRecord* record = who.table->find(
+                    TextMarks::revisionOf(RevisionEditing::formatAt(text, i)));
+                const bool own = record && record->kind == RevisionKind::Insert &&
+                                 record->author == who.name;
+                const bool deleted = record && record->kind == RevisionKind::Delete;
+                if (!own && !deleted)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Strikes out the text of the cells, from the last so that earlier positions stay put.
+void strikeCells(QTextTable* table, int row, int rows, int column, int columns, EditAuthor& who)
+{
+    for (int r = row + rows - 1; r >= row; --r) {
+        for (int c = column + columns - 1; c >= column; --c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() == r && cell.column() == c)
+                RevisionEditing::removeRange(table->document(), cell.firstPosition(),
+                                             cell.lastPosition(), who);
+        }
+    }
+}
+
+} // namespace
+
+QTextTable* DocumentEditor::caretTable(int* row, int* rows, int* column, int* columns) const
+{
+    const QTextCursor cursor = view_->textCursor();
+    QTextTable* table = cursor.currentTable();
+    if (!table)
+        return nullptr;
+    if (cursor.hasComplexSelection()) {
+        cursor.selectedTableCells(row, rows, column, columns);
+    } else {
+        const QTextTableCell cell = table->cellAt(cursor);
+        *row = cell.row();
+        *column = cell.column();
+        *rows = cell.rowSpan();
+        *columns = cell.columnSpan();
+    }
+    return table;
+}
+
+int DocumentEditor::tableCommand(
+    const QString& name, const std::function<bool(QTextTable*, int, int, int, int)>& change)
+{
+    int row = 0, rows = 0, column = 0, columns = 0;
+    if (!caretTable(&row, &rows, &column, &columns))
+        return 1;
+    bool done = false;
+    const int failed = atCaret(name, [&](QTextCursor& c) {
+        done = change(c.currentTable(), row, rows, column, columns);
+    });
+    return failed || !done ? 1 : 0;
+}
+
+int DocumentEditor::InsertTable()
+{
+    const auto size = TableSizeDialog::ask(this);
+    return size ? InsertTable(size->height(), size->width()) : 1;
+}
+
+int DocumentEditor::InsertTable(int rows, int columns)
+{
+    if (rows < 1 || columns < 1 || rows > DocumentXml::MaxTableRows ||
+        columns > DocumentXml::MaxTableColumns ||
+        documentCells(*document_) + rows * columns > DocumentXml::MaxTableCells ||
+        nesting(view_->textCursor()) + 1 > DocumentXml::MaxTableDepth) {
+        return 1;
+    }
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setBorderBrush(Qt::black);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setCellSpacing(0);
+    format.setCellPadding(PageUnits::toPixels(10));
+    format.setBorderCollapse(true);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    format.setColumnWidthConstraints(
+        QList<QTextLength>(columns, QTextLength(QTextLength::PercentageLength, 100.0 / columns)));
+    return atCaret(QStringLiteral("InsertTable"), [&](QTextCursor& c) {
+        QTextTable* table = c.insertTable(rows, columns, format);
+        c = table->cellAt(0, 0).firstCursorPosition();
+    });
+}
+
+int DocumentEditor::InsertRowBefore()
+{
+    return tableCommand(QStringLiteral("InsertRowBefore"), [&](QTextTable* t, int r, int, int, int) {
+        if (t->rows() + 1 > DocumentXml::MaxTableRows ||
+            documentCells(*document_) + t->columns() > DocumentXml::MaxTableCells)
+            return false;
+        t->insertRows(r, 1);
+        return true;
+    });
+}
+
+int DocumentEditor::InsertRowAfter()
+{
+    return tableCommand(QStringLiteral("InsertRowAfter"), [&](QTextTable* t, int r, int n, int, int) {
+        if (t->rows() + 1 > DocumentXml::MaxTableRows ||
+            documentCells(*document_) + t->columns() > DocumentXml::MaxTableCells)
+            return false;
+        t->insertRows(r + n, 1);
+        return true;
+    });
+}
+
+int DocumentEditor::DeleteRow()
+{
+    EditAuthor who = controller_->author();
+    return tableCommand(QStringLiteral("DeleteRow"), [&](QTextTable* t, int r, int n, int, int) {
+        if (who.tracking && cellsHoldOthersText(t, r, n, 0, t->columns(), who)) {
+            // The rows stay with their text struck out; accepting the revisions empties them.
+            strikeCells(t, r, n, 0, t->columns(), who);
+            return true;
+        }
+        t->removeRows(r, n);
+        return true;
+    });
+}
+
+int DocumentEditor::InsertColumnBefore()
+{
+    return tableCommand(QStringLiteral("InsertColumnBefore"),
+                        [&](QTextTable* t, int, int, int c, int) {
+                            if (t->columns() + 1 > DocumentXml::MaxTableColumns ||
+                                documentCells(*document_) + t->rows() > DocumentXml::MaxTableCells)
+                                return false;
+                            QTextTableFormat f = t->format();
+                            f.setColumnWidthConstraints(
+                                widenedColumns(f.columnWidthConstraints(), c, true));
+                            t->insertColumns(c, 1);
+                            t->setFormat(f);
+                            return true;
+                        });
+}
+
+int DocumentEditor::InsertColumnAfter()
+{
+    return tableCommand(QStringLiteral("InsertColumnAfter"),
+                        [&](QTextTable* t, int, int, int c, int n) {
+                            if (t->columns() + 1 > DocumentXml::MaxTableColumns ||
+                                documentCells(*document_) + t->rows() > DocumentXml::MaxTableCells)
+                                return false;
+                            QTextTableFormat f = t->format();
+                            f.setColumnWidthConstraints(
+                                widenedColumns(f.columnWidthConstraints(), c + n, true));
+                            t->insertColumns(c + n, 1);
+                            t->setFormat(f);
+                            return true;
+                        });
+}
+
+int DocumentEditor::DeleteColumn()
+{
+    EditAuthor who = controller_->author();
+    return tableCommand(QStringLiteral("DeleteColumn"), [&](QTextTable* t, int, int, int c, int n) {
+        if (who.tracking && cellsHoldOthersText(t, 0, t->rows(), c, n, who)) {
+            strikeCells(t, 0, t->rows(), c, n, who);
+            return true;
+        }
+        QTextTableFormat f = t->format();
+        QList<QTextLength> widths = f.columnWidthConstraints();
+        for (int i = 0; i < n; ++i)
+            widths = widenedColumns(widths, c, false);
+        f.setColumnWidthConstraints(widths);
+        const bool wholeTable = n >= t->columns();
+        t->removeColumns(c, n);
+        if (!wholeTable)
+            t->setFormat(f);
+        return true;
+    });
+}
+
+int DocumentEditor::MergeTable()
+{
+    if (!view_->textCursor().hasComplexSelection())
+        return 1;
+    return tableCommand(QStringLiteral("MergeTable"), [&](QTextTable* t, int r, int n, int c, int m) {
+        t->mergeCells(r, c, n, m);
+        return true;
+    });
+}
+
+int DocumentEditor::SplitTable()
+{
+    return tableCommand(QStringLiteral("SplitTable"), [&](QTextTable* t, int r, int n, int c, int m) {
+        if (n <= 1 && m <= 1)
+            return false;
+        t->splitCell(r, c, 1, 1);
+        return true;
+    });
+}
+
+int DocumentEditor::EqualRowHeights()
+{
+    int row = 0, rows = 0, column = 0, columns = 0;
+    QTextTable* table = caretTable(&row, &rows, &column, &columns);
+    if (!table)
+        return 1;
+    const std::vector<double> heights =
+        document_->activeSheetText() == view_->document()
+            ? document_->activeSheetText()->pageLayout()->rowHeights(table)
+            : std::vector<double>();
+    if (heights.empty())
+        return 1;
+    const double tallest = *std::max_element(heights.begin(), heights.end());
+    return tableCommand(QStringLiteral("EqualRowHeights"), [&](QTextTable* t, int, int, int, int) {
+        for (int r = 0; r < t->rows(); ++r) {
+            for (int c = 0; c < t->columns(); ++c) {
+                QTextTableCell cell = t->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c)
+                    continue;
+                QTextCharFormat f = cell.format();
+                f.setProperty(TextMarks::CellMinHeight, tallest * cell.rowSpan());
+                cell.setFormat(f);
+            }
+        }
+        return true;
+    });
+}
+
+int DocumentEditor::EqualColumnWidths()
+{
+    return tableCommand(QStringLiteral("EqualColumnWidths"), [&](QTextTable* t, int, int, int, int) {
+        QTextTableFormat f = t->format();
+        const int n = t->columns();
+        f.setColumnWidthConstraints(
+            QList<QTextLength>(n, QTextLength(QTextLength::PercentageLength, 100.0 / n)));
+        t->setFormat(f);
+        return true;
+    });
+}
+
+int DocumentEditor::SetTableFormat(const QTextTableFormat& format)
+{
+    return tableCommand(QStringLiteral("SetTableFormat"), [&](QTextTable* t, int, int, int, int) {
+        QTextTableFormat f = t->format();
+        f.merge(format);
+        t->setFormat(f);
+        return true;
+    });
+}
+
+int DocumentEditor::TableFormatDialog()
+{
+    int row = 0, rows = 0, column = 0, columns = 0;
+    QTextTable* table = caretTable(&row, &rows, &column, &columns);
+    if (!table)
+        return 1;
+    ::TableFormatDialog::Look current;
+    current.table = table->format();
+    current.cellAlignment = table->cellAt(row, column).format().verticalAlignment();
+    const auto look = ::TableFormatDialog::ask(this, current);
+    if (!look)
+        return 1;
+    return tableCommand(QStringLiteral("TableFormatDialog"), [&](QTextTable* t, int, int, int, int) {
+        QTextTableFormat f = t->format();
+        f.merge(look->table);
+        t->setFormat(f);
+        for (int r = 0; r < t->rows(); ++r) {
+            for (int c = 0; c < t->columns(); ++c) {
+                QTextTableCell cell = t->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c)
+                    continue;
+                QTextCharFormat cellFormat = cell.format();
+                cellFormat.setVerticalAlignment(look->cellAlignment);
+                cell.setFormat(cellFormat);
+            }
+        }
+        return true;
+    });
+}
+
+int DocumentEditor::ConvertCell()
+{
+    return tableCommand(QStringLiteral("ConvertCell"), [&](QTextTable* t, int r, int n, int c, int m) {
+        bool allFields = true;
+        for (int row = r; row < r + n; ++row) {
+            for (int col = c; col < c + m; ++col)
+                allFields = allFields && TextMarks::isFieldCell(t->cellAt(row, col).format());
+        }
+        for (int row = r; row < r + n; ++row) {
+            for (int col = c; col < c + m; ++col) {
+                QTextTableCell cell = t->cellAt(row, col);
+                if (cell.row() != row || cell.column() != col)
+                    continue;
+                QTextCharFormat f = cell.format();
+                if (allFields)
+                    f.clearProperty(TextMarks::FieldCell);
+                else
+                    f.setProperty(TextMarks::FieldCell, true);
+                cell.setFormat(f);
+            }
+        }
+        return true;
+    });
+}
+
+int DocumentEditor::SetTableReadOnly(bool readOnly)
+{
+    int row = 0, rows = 0, column = 0, columns = 0;
+    if (!caretTable(&row, &rows, &column, &columns))
+        return 1;
+    bool done = false;
+    const int failed = atCaret(
+        QStringLiteral("SetTableReadOnly"),
+        [&](QTextCursor& c) {
+            QTextTable* table = c.currentTable();
+            QTextTableFormat f = table->format();
+            if (readOnly)
+                f.setProperty(TextMarks::ReadOnlyTable, true);
+            else
+                f.clearProperty(TextMarks::ReadOnlyTable);
+            table->setFormat(f);
+            done = true;
+        },
+        true);
+    return failed || !done ? 1 : 0;
+}

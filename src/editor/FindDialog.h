@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+// A small window that stays open beside the document and finds text in it one occurrence at a
+// time. `find` gets the text and whether case matters, and says whether it found one.
+class FindDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    using Finder = std::function<bool(const QString& text, bool matchCase)>;
+
+    FindDialog(Finder find, QWidget* parent = nullptr);
+
+private:
+    void findNext();
+
+    Finder find_;
+    QLineEdit* text_;
+    QCheckBox* matchCase_;
+    QLabel* result_;
+};

@@ -1,0 +1,39 @@
+#include "editor/PageSetup.h"
+
+#include <utility>
+
+using PageUnits::toPixels;
+
+PageSetup PageSetup::turned() const
+{
+    PageSetup t = *this;
+    std::swap(t.width, t.height);
+    // Turning a portrait page to the left puts its left margin at the bottom.
+    t.topMargin = rightMargin;
+    t.rightMargin = bottomMargin;
+    t.bottomMargin = leftMargin;
+    t.leftMargin = topMargin;
+    return t;
+}
+
+bool PageSetup::isValid() const
+{
+    auto side = [](int v) { return v >= MinSide && v <= MaxSide; };
+    auto margin = [](int v) { return v >= 0 && v <= MaxSide; };
+    return side(width) && side(height) && margin(topMargin) && margin(bottomMargin) &&
+           margin(leftMargin) && margin(rightMargin) && margin(headerDistance) &&
+           margin(footerDistance) && width - leftMargin - rightMargin >= MinTextSide &&
+           height - topMargin - bottomMargin >= MinTextSide;
+}
+
+QSizeF PageSetup::pagePixels() const
+{
+    return QSizeF(toPixels(width), toPixels(height));
+}
+
+QRectF PageSetup::bodyPixels() const
+{
+    return QRectF(toPixels(leftMargin), toPixels(topMargin),
+                  toPixels(width - leftMargin - rightMargin),
+                  toPixels(height - topMargin - bottomMargin));
+}

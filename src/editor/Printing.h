@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QPagedPaintDevice;
+class QPrinter;
+class SheetText;
+
+// Puts a sheet's pages on paper or into a PDF file through the same page painter as the screen:
+// header, footer, page numbers, objects and revision marks as shown.
+namespace Printing {
+
+// Paints pages `from` to `to` (counted from 1; 0 for the first or last page) onto a paged device,
+// one device page per sheet page, at the sheet's paper size. False when the device cannot be
+// painted on.
+bool paintPages(QPagedPaintDevice& device, const SheetText& sheet, int from = 0, int to = 0);
+
+// Writes the whole sheet as a PDF file; an existing file is replaced only once the new one is
+// complete.
+bool exportPdf(const SheetText& sheet, const QString& path, const QString& title);
+
+// Sets a printer to the sheet's paper and prints the sheet.
+bool print(QPrinter& printer, const SheetText& sheet);
+
+} // namespace Printing
