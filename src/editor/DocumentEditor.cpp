@@ -5,6 +5,7 @@
 #include "editor/EditorDocument.h"
 #include "editor/EditorView.h"
 #include "editor/Ruler.h"
+#include "editor/SheetText.h"
 #include "editor/TextMarks.h"
 
 #include <QGridLayout>
@@ -176,6 +177,24 @@ int DocumentEditor::PasteSheet()
     auto loaded = DocumentXml::read(copiedSheet(), nullptr, &document_->revisions());
     if (!loaded || loaded->sheets.size() != 1)
         return 1;
+    // The pasted sheet's pictures join ours; one whose name we already use for another picture
+    // is renamed, or saving would keep only one of the two.
+    if (loaded->pictures) {
+        QHash<QString, QString> renamed;
+        PictureStore& ours = *document_->pictures();
+        for (auto it = loaded->pictures->all().constBegin();
+             it != loaded->pictures->all().constEnd(); ++it) {
+            if (!ours.contains(it.key())) {
+                ours.insert(it.key(), it.value());
+            } else if (ours.image(it.key()) != it.value()) {
+                renamed.insert(it.key(), ours.add(it.value()));
+            }
+        }
+        if (!renamed.isEmpty()) {
+            if (SheetText* sheet = SheetText::of(loaded->sheets.front().text.get()))
+                sheet->renamePictures(renamed);
+        }
+    }
     document_->appendSheet(std::move(loaded->sheets.front().text), document_->freeSheetName());
     view_->refreshMarks();
     return 0;

@@ -41,7 +41,12 @@ public:
         nextElement();
         if (xml_.name() != u"larkwell-document")
             fail(QStringLiteral("not a document"));
-        if (xml_.attributes().value(QLatin1String("version")) != QString::number(Version))
+        version_ = 0;
+        for (int v = OldestVersion; v <= Version; ++v) {
+            if (xml_.attributes().value(QLatin1String("version")) == QString::number(v))
+                version_ = v;
+        }
+        if (version_ == 0)
             fail(QStringLiteral("unknown version"));
 
         nextElement();
@@ -215,18 +220,21 @@ private:
             const QStringView name = xml_.name();
             if (name == u"c") {
                 QTextCharFormat format;
-                if (!FormatCodec::decode(xml_.attributes(), FormatClass::Char, format, error))
+                if (!FormatCodec::decode(xml_.attributes(), FormatClass::Char, format, error, {},
+                                         version_))
                     fail(error);
                 checkCharFormat(format);
                 charFormats_.push_back(format);
             } else if (name == u"b") {
                 QTextBlockFormat format;
-                if (!FormatCodec::decode(xml_.attributes(), FormatClass::Block, format, error))
+                if (!FormatCodec::decode(xml_.attributes(), FormatClass::Block, format, error, {},
+                                         version_))
                     fail(error);
                 blockFormats_.push_back(format);
             } else if (name == u"t") {
                 QTextTableFormat format;
-                if (!FormatCodec::decode(xml_.attributes(), FormatClass::Table, format, error))
+                if (!FormatCodec::decode(xml_.attributes(), FormatClass::Table, format, error, {},
+                                         version_))
                     fail(error);
                 tableFormats_.push_back(format);
             } else {
@@ -306,20 +314,138 @@ private:
                 for (auto it = images_.constBegin(); it != images_.constEnd(); ++it)
                     result_.pictures->insert(it.key(), it.value());
             }
-            if (SheetText* sheet = SheetText::of(text.get()))
-                sheet->setPictures(result_.pictures);
+            SheetText* sheet = SheetText::of(text.get());
+            sheet->setPictures(result_.pictures);
+
+            // Page set-up, header, footer and objects come first, each at most once.
+            auto token = nextToken();
+            std::vector<PageObject> objects;
+            if (version_ >= 2) {
+                if (token == QXmlStreamReader::StartElement && xml_.name() == u"page") {
+                    sheet->setPageSetup(readPageSetup());
+                    token = nextToken();
+                }
+                if (token == QXmlStreamReader::StartElement && xml_.name() == u"header") {
+                    readStory(sheet->ensureHeader());
+                    token = nextToken();
+                }
+                if (token == QXmlStreamReader::StartElement && xml_.name() == u"footer") {
+                    readStory(sheet->ensureFooter());
+                    token = nextToken();
+                }
+                if (token == QXmlStreamReader::StartElement && xml_.name() == u"objects") {
+                    objects = readObjects();
+                    token = nextToken();
+                }
+            }
             QTextCursor cursor(text.get());
             // One edit block for the whole sheet: Qt then skips the per-insertion caret layout
             // and change bookkeeping, which otherwise dominate reading.
             cursor.beginEditBlock();
-            readContainer(cursor, nullptr, 0);
+            readContainer(cursor, nullptr, 0, token);
             cursor.endEditBlock();
+            for (const PageObject& object : objects) {
+                if (object.followsText && object.anchor >= text->characterCount())
+                    fail(QStringLiteral("object anchored beyond the text"));
+            }
+            sheet->objects().restore(std::move(objects));
             text->setUndoRedoEnabled(true);
             text->setModified(false);
             result_.sheets.push_back(Sheet{name, std::move(text)});
         }
         if (result_.sheets.empty())
             fail(QStringLiteral("no sheet"));
+    }
+
+    bool flagAttribute(const char* name)
+    {
+        return intAttribute(name, 0, 1, 0) == 1;
+    }
+
+    QColor colorAttribute(const char* name, const QColor& fallback)
+    {
+        const QStringView text = xml_.attributes().value(QLatin1String(name));
+        if (text.isNull())
+            return fallback;
+        QColor color;
+        if (!FormatCodec::parseColor(text, color))
+            fail(QStringLiteral("bad attribute %1").arg(QLatin1String(name)));
+        return color;
+    }
+
+    PageSetup readPageSetup()
+    {
+        const PageSetup defaults;
+        PageSetup setup;
+        setup.width = intAttribute("w", 0, PageSetup::MaxSide, defaults.width);
+        setup.height = intAttribute("h", 0, PageSetup::MaxSide, defaults.height);
+        setup.topMargin = intAttribute("t", 0, PageSetup::MaxSide, defaults.topMargin);
+        setup.bottomMargin = intAttribute("b", 0, PageSetup::MaxSide, defaults.bottomMargin);
+        setup.leftMargin = intAttribute("l", 0, PageSetup::MaxSide, defaults.leftMargin);
+        setup.rightMargin = intAttribute("r", 0, PageSetup::MaxSide, defaults.rightMargin);
+        setup.headerDistance = intAttribute("hd", 0, PageSetup::MaxSide, defaults.headerDistance);
+        setup.footerDistance = intAttribute("fd", 0, PageSetup::MaxSide, defaults.footerDistance);
+        if (!setup.isValid())
+            fail(QStringLiteral("bad page set-up"));
+        expectEnd();
+        return setup;
+    }
+
+    // A header or footer: paragraphs and tables, like the sheet's own text.
+    void readStory(StoryText* story)
+    {
+        story->setUndoRedoEnabled(false);
+        QTextCursor cursor(story);
+        cursor.beginEditBlock();
+        readContainer(cursor, nullptr, 0);
+        cursor.endEditBlock();
+        story->setUndoRedoEnabled(true);
+        story->setModified(false);
+    }
+
+    std::vector<PageObject> readObjects()
+    {
+        std::vector<PageObject> objects;
+        const int limit = PageObjects::MaxCoordinate;
+        while (nextToken() == QXmlStreamReader::StartElement) {
+            if (xml_.name() != u"o" || int(objects.size()) >= PageObjects::MaxObjects)
+                fail(QStringLiteral("bad object"));
+            PageObject o;
+            o.id = int(objects.size()) + 1;
+            const QStringView kind = xml_.attributes().value(QLatin1String("k"));
+            if (kind == u"p")
+                o.kind = ObjectKind::Picture;
+            else if (kind == u"l")
+                o.kind = ObjectKind::Line;
+            else if (kind == u"r")
+                o.kind = ObjectKind::Rectangle;
+            else
+                fail(QStringLiteral("bad object kind"));
+            if (xml_.attributes().hasAttribute(QLatin1String("n")))
+                o.name = textAttribute("n");
+            if (xml_.attributes().hasAttribute(QLatin1String("at"))) {
+                o.followsText = true;
+                o.anchor = intAttribute("at", 0, std::numeric_limits<int>::max());
+            } else {
+                o.page = intAttribute("pg", 0, PageObjects::MaxObjects - 1);
+            }
+            o.box = QRect(intAttribute("x", -limit, limit), intAttribute("y", -limit, limit),
+                          intAttribute("w", -limit, limit), intAttribute("h", -limit, limit));
+            o.rising = flagAttribute("rise");
+            if (xml_.attributes().hasAttribute(QLatin1String("img"))) {
+                o.picture = textAttribute("img");
+                if (o.kind != ObjectKind::Picture || !images_.contains(o.picture))
+                    fail(QStringLiteral("bad object picture"));
+            }
+            o.penWidth = intAttribute("pw", 0, PageObjects::MaxPenWidth, PageObject().penWidth);
+            o.penColor = colorAttribute("pc", PageObject().penColor);
+            o.fillColor = colorAttribute("fc", PageObject().fillColor);
+            o.locked = flagAttribute("lock");
+            o.behindText = flagAttribute("back");
+            objects.push_back(o);
+            expectEnd();
+        }
+        return objects;
     }
 
     const QTextCharFormat& charFormat(int index)
@@ -332,12 +458,14 @@ private:
     // Paragraphs and tables of the root frame or of a cell, up to the container's end element.
     // The cursor starts in the container's first, empty paragraph. A table must come after a
     // paragraph and be followed by one, the way Qt keeps them.
-    void readContainer(QTextCursor& cursor, const QTextCharFormat* cellFormat, int depth)
+    void readContainer(QTextCursor& cursor, const QTextCharFormat* cellFormat, int depth,
+                       QXmlStreamReader::TokenType first = QXmlStreamReader::NoToken)
     {
         bool freshBlock = true; // the cursor's paragraph exists and is still empty
         bool firstInContainer = true;
         bool lastWasBlock = false;
-        while (nextToken() == QXmlStreamReader::StartElement) {
+        for (auto token = first != QXmlStreamReader::NoToken ? first : nextToken();
+             token == QXmlStreamReader::StartElement; token = nextToken()) {
             const QStringView name = xml_.name();
             if (name == u"p") {
                 const int b = intAttribute("b", 0, int(blockFormats_.size()) - 1);
@@ -443,6 +571,7 @@ private:
     QSet<QString> referencedImages_;
     QHash<QString, QImage> images_;
     qint64 tableCells_ = 0;
+    int version_ = Version;
 };
 
 } // namespace

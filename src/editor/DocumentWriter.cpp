@@ -1,5 +1,6 @@
 #include "editor/DocumentXml.h"
 #include "editor/FormatCodec.h"
+#include "editor/SheetText.h"
 #include "editor/TextMarks.h"
 
 #include <QBuffer>
@@ -51,14 +52,16 @@ public:
 
     void addSheet(QTextDocument* sheet, const QString& name)
     {
-        // Qt keeps each distinct format once per document; map those indices, not each run.
-        docFormats_ = sheet->allFormats();
-        charMap_.assign(size_t(docFormats_.size()), -1);
-        blockMap_.assign(size_t(docFormats_.size()), -1);
-        sheetForImages_ = sheet;
         body_.writeStartElement(QStringLiteral("sheet"));
         body_.writeAttribute(QStringLiteral("n"), FormatCodec::escape(name));
-        writeFrame(sheet->rootFrame(), false);
+        if (const SheetText* pages = SheetText::of(sheet)) {
+            writePageSetup(pages->pageSetup());
+            writeStoryElement(QStringLiteral("header"), pages->header());
+            writeStoryElement(QStringLiteral("footer"), pages->footer());
+            sheetForImages_ = sheet;
+            writeObjects(pages->objects());
+        }
+        writeStory(sheet);
         body_.writeEndElement();
     }
 
@@ -85,6 +88,85 @@ public:
     }
 
 private:
+    void writeStory(QTextDocument* story)
+    {
+        // Qt keeps each distinct format once per document; map those indices, not each run.
+        docFormats_ = story->allFormats();
+        charMap_.assign(size_t(docFormats_.size()), -1);
+        blockMap_.assign(size_t(docFormats_.size()), -1);
+        sheetForImages_ = story;
+        writeFrame(story->rootFrame(), false);
+    }
+
+    void writeStoryElement(const QString& element, StoryText* story)
+    {
+        if (!story || story->isBlank())
+            return;
+        body_.writeStartElement(element);
+        writeStory(story);
+        body_.writeEndElement();
+    }
+
+    void writePageSetup(const PageSetup& setup)
+    {
+        if (setup == PageSetup())
+            return;
+        body_.writeStartElement(QStringLiteral("page"));
+        const std::pair<const char*, int> values[] = {
+            {"w", setup.width},          {"h", setup.height},
+            {"t", setup.topMargin},      {"b", setup.bottomMargin},
+            {"l", setup.leftMargin},     {"r", setup.rightMargin},
+            {"hd", setup.headerDistance}, {"fd", setup.footerDistance}};
+        for (const auto& [attribute, value] : values)
+            body_.writeAttribute(QLatin1String(attribute), QString::number(value));
+        body_.writeEndElement();
+    }
+
+    void writeObjects(const PageObjects& pageObjects)
+    {
+        if (pageObjects.isEmpty())
+            return;
+        const PageObject defaults;
+        body_.writeStartElement(QStringLiteral("objects"));
+        for (const PageObject& o : pageObjects.snapshot()) {
+            body_.writeStartElement(QStringLiteral("o"));
+            const char* kind = o.kind == ObjectKind::Line        ? "l"
+                               : o.kind == ObjectKind::Rectangle ? "r"
+                                                                 : "p";
+            body_.writeAttribute(QStringLiteral("k"), QLatin1String(kind));
+            if (!o.name.isEmpty())
+                body_.writeAttribute(QStringLiteral("n"), FormatCodec::escape(o.name));
+            auto number = [&](const char* attribute, int value) {
+                body_.writeAttribute(QLatin1String(attribute), QString::number(value));
+            };
+            auto flag = [&](const char* attribute, bool value) {
+                if (value)
+                    body_.writeAttribute(QLatin1String(attribute), QStringLiteral("1"));
+            };
+            if (o.followsText)
+                number("at", o.anchor);
+            else
+                number("pg", o.page);
+            number("x", o.box.x());
+            number("y", o.box.y());
+            number("w", o.box.width());
+            number("h", o.box.height());
+            flag("rise", o.rising);
+            if (o.kind == ObjectKind::Picture && noteImage(o.picture))
+                body_.writeAttribute(QStringLiteral("img"), FormatCodec::escape(o.picture));
+            if (o.penWidth != defaults.penWidth)
+                number("pw", o.penWidth);
+            if (o.penColor != defaults.penColor)
+                body_.writeAttribute(QStringLiteral("pc"), FormatCodec::colorText(o.penColor));
+            if (o.fillColor.alpha() != 0)
+                body_.writeAttribute(QStringLiteral("fc"), FormatCodec::colorText(o.fillColor));
+            flag("lock", o.locked);
+            flag("back", o.behindText);
+            body_.writeEndElement();
+        }
+        body_.writeEndElement();
+    }
+
     void writeFrame(QTextFrame* frame, bool inCell)
     {
         bool firstBlock = true;

@@ -13,7 +13,10 @@
 // text. Reading a text this writer produced and writing it again gives the same text.
 namespace DocumentXml {
 
-constexpr int Version = 1;
+// Version 2 added page set-up, header, footer and objects of sheets, fields, form cells and
+// read-only tables. Texts of version 1 are still read, held to what version 1 could contain.
+constexpr int Version = 2;
+constexpr int OldestVersion = 1;
 
 // Limits for reading. A stored record is far below each; a text beyond one is refused rather than
 // allowed to take the program's memory or time.

@@ -1,5 +1,6 @@
 #include "editor/FormatCodec.h"
 
+#include "editor/InlineObjects.h"
 #include "editor/TextMarks.h"
 
 #include <QBrush>
@@ -23,6 +24,7 @@ enum class Type
     Color,
     Length,
     LengthList,
+    ObjectKind,
 };
 
 struct Property
@@ -32,6 +34,7 @@ struct Property
     Type type;
     double min = 0;
     double max = 0;
+    int since = 1; // the version of the stored form that added the property
 };
 
 constexpr double Big = 100000;
@@ -68,9 +71,8 @@ const std::vector<Property>& propertiesOf(FormatClass cls)
         {QTextFormat::IsAnchor, "anchor", Type::Bool},
         {QTextFormat::AnchorHref, "href", Type::String},
         {QTextFormat::TextToolTip, "tip", Type::String},
-        // Only pictures: a run must not claim to be a table or a cell.
-        {QTextFormat::ObjectType, "object", Type::Int, QTextFormat::ImageObject,
-         QTextFormat::ImageObject},
+        // Pictures and fields only: a run must not claim to be a table or a cell.
+        {QTextFormat::ObjectType, "object", Type::ObjectKind},
         {QTextFormat::ImageName, "image", Type::String},
         {QTextFormat::ImageWidth, "iw", Type::Double, 0, Big},
         {QTextFormat::ImageHeight, "ih", Type::Double, 0, Big},
@@ -81,6 +83,8 @@ const std::vector<Property>& propertiesOf(FormatClass cls)
         {TextMarks::RevisionId, "rev", Type::Int, 1, std::numeric_limits<int>::max()},
         {TextMarks::Field, "field", Type::Bool},
         {TextMarks::FieldName, "fname", Type::String},
+        {TextMarks::FieldCell, "fcell", Type::Bool, 0, 0, 2},
+        {TextMarks::CellMinHeight, "minh", Type::Double, 0, Big, 2},
     };
     static const std::vector<Property> blockProperties = {
         {QTextFormat::BlockAlignment, "align", Type::Int, 0, 0xFFFF},
@@ -118,6 +122,7 @@ const std::vector<Property>& propertiesOf(FormatClass cls)
         {QTextFormat::BlockAlignment, "align", Type::Int, 0, 0xFFFF},
         {QTextFormat::BackgroundBrush, "bg", Type::Brush},
         {QTextFormat::PageBreakPolicy, "pagebreak", Type::Int, 0, 3},
+        {TextMarks::ReadOnlyTable, "ro", Type::Bool, 0, 0, 2},
     };
     switch (cls) {
     case FormatClass::Char:
@@ -133,23 +138,6 @@ const std::vector<Property>& propertiesOf(FormatClass cls)
 QString number(double value)
 {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
-QString colorText(const QColor& color)
-{
-    return QString::asprintf("#%08x", unsigned(color.rgba()));
-}
-
-bool parseColor(QStringView text, QColor& color)
-{
-    if (text.size() != 9 || text[0] != u'#')
-        return false;
-    bool ok = false;
-    const uint rgba = text.mid(1).toUInt(&ok, 16);
-    if (!ok)
-        return false;
-    color = QColor::fromRgba(rgba);
-    return true;
 }
 
 bool inRange(double value, const Property& p)
@@ -184,10 +172,20 @@ bool lengthFits(const QTextLength& length, const Property& p)
            (length.type() != QTextLength::PercentageLength || length.rawValue() <= 100);
 }
 
+bool validObject(int kind, int version)
+{
+    return kind == QTextFormat::ImageObject ||
+           (version >= 2 && InlineObjects::isFieldObject(kind));
+}
+
 // The text of one property, or a null string when the value cannot be stored.
 QString encodeValue(const QVariant& value, const Property& p)
 {
     switch (p.type) {
+    case Type::ObjectKind: {
+        const int v = value.toInt();
+        return validObject(v, 2) ? QString::number(v) : QString();
+    }
     case Type::Int: {
         const int v = value.toInt();
         return inRange(v, p) ? QString::number(v) : QString();
@@ -236,10 +234,15 @@ QString encodeValue(const QVariant& value, const Property& p)
     return QString();
 }
 
-bool decodeValue(QStringView text, const Property& p, QVariant& value)
+bool decodeValue(QStringView text, const Property& p, QVariant& value, int version)
 {
     bool ok = false;
     switch (p.type) {
+    case Type::ObjectKind: {
+        const int v = text.toInt(&ok);
+        value = v;
+        return ok && validObject(v, version);
+    }
     case Type::Int: {
         const int v = text.toInt(&ok);
         value = v;
@@ -357,8 +360,25 @@ Attributes encode(const QTextFormat& format, FormatClass cls)
     return out;
 }
 
+QString colorText(const QColor& color)
+{
+    return QString::asprintf("#%08x", unsigned(color.rgba()));
+}
+
+bool parseColor(QStringView text, QColor& color)
+{
+    if (text.size() != 9 || text[0] != u'#')
+        return false;
+    bool ok = false;
+    const uint rgba = text.mid(1).toUInt(&ok, 16);
+    if (!ok)
+        return false;
+    color = QColor::fromRgba(rgba);
+    return true;
+}
+
 bool decode(const QXmlStreamAttributes& attributes, FormatClass cls, QTextFormat& format,
-            QString& error, const QStringList& ignore)
+            QString& error, const QStringList& ignore, int version)
 {
     const auto& properties = propertiesOf(cls);
     for (const QXmlStreamAttribute& a : attributes) {
@@ -366,14 +386,14 @@ bool decode(const QXmlStreamAttributes& attributes, FormatClass cls, QTextFormat
         if (ignore.contains(name))
             continue;
         auto p = std::find_if(properties.begin(), properties.end(), [&](const Property& candidate) {
-            return name == QLatin1String(candidate.name);
+            return name == QLatin1String(candidate.name) && candidate.since <= version;
         });
         if (p == properties.end()) {
             error = QStringLiteral("unknown format attribute %1").arg(name);
             return false;
         }
         QVariant value;
-        if (!decodeValue(a.value(), *p, value)) {
+        if (!decodeValue(a.value(), *p, value, version)) {
             error = QStringLiteral("bad value of format attribute %1").arg(name);
             return false;
         }

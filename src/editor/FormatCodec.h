@@ -24,9 +24,14 @@ using Attributes = std::vector<std::pair<QString, QString>>;
 // properties not listed, are left out, so whatever this writes the reader accepts.
 Attributes encode(const QTextFormat& format, FormatClass cls);
 // Builds a format from attributes, skipping the ones named in `ignore`. False, with a reason in
-// `error`, on an unknown attribute or a bad value.
+// `error`, on an unknown attribute or a bad value. Properties added after `version` of the stored
+// form count as unknown.
 bool decode(const QXmlStreamAttributes& attributes, FormatClass cls, QTextFormat& format,
-            QString& error, const QStringList& ignore = {});
+            QString& error, const QStringList& ignore = {}, int version = 1);
+
+// Colours as "#aarrggbb".
+QString colorText(const QColor& color);
+bool parseColor(QStringView text, QColor& color);
 
 // Text escaping for characters XML 1.0 cannot carry (and '%', the escape itself): "%XX" for
 // controls, "%uXXXX" for non-characters and lone surrogates.

@@ -3,6 +3,8 @@
 #include "editor/PageLayout.h"
 
 #include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QUrl>
 
 using PageUnits::toPixels;
@@ -164,6 +166,49 @@ void SheetText::updateGeometry()
     pageLayout()->setGeometry(geometry);
     if (changed || header_ || footer_)
         emit pagesChanged();
+}
+
+void SheetText::renamePictures(const QHash<QString, QString>& names)
+{
+    for (QTextDocument* story : {static_cast<QTextDocument*>(this),
+                                 static_cast<QTextDocument*>(header_.get()),
+                                 static_cast<QTextDocument*>(footer_.get())}) {
+        if (!story)
+            continue;
+        // Renaming is no edit anybody could want to undo.
+        const bool undo = story->isUndoRedoEnabled();
+        story->setUndoRedoEnabled(false);
+        struct Run
+        {
+            int from;
+            int to;
+            QTextCharFormat format;
+        };
+        std::vector<Run> runs;
+        for (QTextBlock block = story->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                QTextCharFormat format = fragment.charFormat();
+                const QString name = format.stringProperty(QTextFormat::ImageName);
+                if (!names.contains(name))
+                    continue;
+                format.setProperty(QTextFormat::ImageName, names.value(name));
+                runs.push_back(Run{fragment.position(), fragment.position() + fragment.length(),
+                                   format});
+            }
+        }
+        for (const Run& run : runs) {
+            QTextCursor cursor(story);
+            cursor.setPosition(run.from);
+            cursor.setPosition(run.to, QTextCursor::KeepAnchor);
+            cursor.setCharFormat(run.format);
+        }
+        story->setUndoRedoEnabled(undo);
+    }
+    std::vector<PageObject> objects = objects_.snapshot();
+    for (PageObject& object : objects)
+        object.picture = names.value(object.picture, object.picture);
+    objects_.restore(std::move(objects));
 }
 
 bool SheetText::isAnyModified() const

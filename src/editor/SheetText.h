@@ -68,6 +68,10 @@ public:
     QRectF headerRect() const;
     QRectF footerRect() const;
 
+    // Gives pictures new names in the text, header, footer and objects, for a sheet coming into
+    // a document whose pictures already use some of its names for other pictures.
+    void renamePictures(const QHash<QString, QString>& names);
+
     bool isAnyModified() const;
     void setAllModified(bool modified);
 
