@@ -2,6 +2,7 @@
 
 #include "app/MainMenus.h"
 #include "app/PatientNavigator.h"
+#include "app/RecordCommands.h"
 #include "core/AppPaths.h"
 #include "core/DateTimeText.h"
 #include "core/Messages.h"
@@ -159,6 +160,14 @@ MainWindow::MainWindow(QSqlDatabase db, const QString& office, const QString& us
         m_submit->setEnabled(enabled);
     });
     m_navigator->setLeaveGuard([this] { return m_session->confirmLeave(); });
+    m_commands = new RecordCommands(m_db, m_ctx, *m_editor, *m_session, this);
+    m_commands->connectMenus([this](const QString& name) { return m_actions.value(name); });
+    QToolBar* format = m_commands->buildFormatBar(m_formatBar->parentWidget());
+    m_formatBar->parentWidget()->layout()->replaceWidget(m_formatBar, format);
+    delete m_formatBar;
+    m_formatBar = format;
+    m_formatBar->hide();
+    m_commands->addBoxesTo(m_recordBar, m_typeBox);
     for (const QString& name : {QStringLiteral("网络保存"), QStringLiteral("toolbar:保存")}) {
         QAction* save = m_actions.value(name);
         save->setEnabled(true);
@@ -289,9 +298,12 @@ QWidget* MainWindow::buildRightColumn()
     m_editor->hide();
     m_recordBar = buildRecordBar(desk);
     m_recordBar->hide();
+    m_formatBar = new QToolBar(desk);
+    m_formatBar->hide();
     auto* editorColumn = new QVBoxLayout;
     editorColumn->setContentsMargins(0, 0, 0, 0);
     editorColumn->setSpacing(0);
+    editorColumn->addWidget(m_formatBar);
     editorColumn->addWidget(m_recordBar);
     editorColumn->addWidget(m_editor, 1);
     deskLayout->addLayout(editorColumn, 0, 0);
@@ -422,7 +434,6 @@ QToolBar* MainWindow::buildRecordBar(QWidget* parent)
     m_typeBox->setFont(f);
     m_typeBox->setStyleSheet(QStringLiteral("color: navy; padding: 0 8px;"));
     m_typeBox->setMinimumWidth(160);
-    bar->addWidget(m_typeBox);
     return bar;
 }
 
@@ -430,6 +441,7 @@ void MainWindow::showEditor(bool show)
 {
     m_editor->setVisible(show);
     m_recordBar->setVisible(show);
+    m_formatBar->setVisible(show);
     m_typeBox->setText(m_ctx.MedType);
 }
 

@@ -20,6 +20,7 @@ class QSplitter;
 class PatientNavigator;
 class DocumentEditor;
 class RecordSession;
+class RecordCommands;
 class ReferencePage;
 class DepartmentPatientsPage;
 class QToolBar;
@@ -46,6 +47,7 @@ public:
     PatientNavigator* navigator() const { return m_navigator; }
     DocumentEditor* editor() const { return m_editor; }
     RecordSession* session() const { return m_session; }
+    RecordCommands* commands() const { return m_commands; }
     ReferencePage* referencePage() const { return m_referencePage; }
     DepartmentPatientsPage* patientsPage() const { return m_patientsPage; }
 
@@ -94,6 +96,8 @@ private:
     PatientNavigator* m_navigator = nullptr;
     DocumentEditor* m_editor = nullptr;
     RecordSession* m_session = nullptr;
+    RecordCommands* m_commands = nullptr;
+    QToolBar* m_formatBar = nullptr;
     ReferencePage* m_referencePage = nullptr;
     DepartmentPatientsPage* m_patientsPage = nullptr;
     QToolBar* m_recordBar = nullptr;

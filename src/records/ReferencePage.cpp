@@ -6,7 +6,6 @@
 #include "data/WardLists.h"
 #include "editor/ContextMenuRequest.h"
 #include "editor/DocumentEditor.h"
-#include "editor/EditorView.h"
 #include "ui/DataGrid.h"
 #include "ui/RowsModel.h"
 
@@ -15,8 +14,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QSplitter>
-#include <QTextCursor>
-#include <QTextDocumentFragment>
 
 ReferencePage::ReferencePage(QSqlDatabase db, WorkContext& ctx, QWidget* parent)
     : QWidget(parent), m_db(std::move(db)), m_ctx(ctx)
@@ -88,7 +85,6 @@ void ReferencePage::showRow(int row)
 
 void ReferencePage::copySelection()
 {
-    const QString selected = m_viewer->view()->textCursor().selection().toPlainText();
-    QApplication::clipboard()->setText(selected);
-    m_ctx.ScratchText = selected;
+    m_viewer->Copy();
+    m_ctx.ScratchText = QApplication::clipboard()->text();
 }

@@ -10,6 +10,8 @@
 #include "records/ReferencePage.h"
 #include "ui/DataGrid.h"
 #include "editor/DocumentEditor.h"
+#include "editor/EditorDocument.h"
+#include "editor/EditorView.h"
 #include "patients/LocatePanel.h"
 #include "patients/PatientCardView.h"
 #include "patients/PatientTreeWidget.h"
@@ -18,6 +20,7 @@
 #include <QComboBox>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -260,4 +263,76 @@ TEST_F(MainWindowTest, patient_and_reference_pages_list_the_operators_patients)
     EXPECT_NE(refs->viewer()->InsertText(QStringLiteral("不许改")), 0);
     refs->showRow(1); // never saved: nothing to show
     EXPECT_EQ(messages.last(), QStringLiteral("没有参考文档！"));
+}
+
+TEST_F(MainWindowTest, a_superior_types_with_tracking_saves_and_the_author_sees_the_traces)
+{
+    Fixtures::addUser(db(), QStringLiteral("心内科"), QStringLiteral("孙主任"), QString(), QStringLiteral("9"));
+    DocumentEditor page;
+    page.InsertText(QStringLiteral("初步诊断：急性心肌梗死"));
+    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, \"Limit\", InitialPage) "
+                                   "VALUES (1, '入院记录', '1', '1', '0', '无内容')"));
+    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, Traces, "
+                                   "MarkState, RegDate, InDate, SaveSeq) VALUES ('1003', '黄伟', '入院记录', '医', ?, "
+                                   "'1', '1', '2026-12-01 09:40:00', '2026-12-01 09:30:00', 0)"),
+              {page.SaveToText()});
+    auto openRecord = [](MainWindow& w) {
+        PatientTreeWidget* tree = w.navigator()->tree();
+        for (QRadioButton* b : w.findChildren<QRadioButton*>())
+            if (b->text() == QStringLiteral("本科"))
+                b->click();
+        emit tree->itemClicked(tree->topLevelItem(0)->child(0), 0);
+    };
+    {
+        auto w = showFor(QStringLiteral("孙主任"));
+        openRecord(*w);
+        EXPECT_EQ(w->context().RevisionState, QStringLiteral("修订中"));
+        w->editor()->view()->setFocus();
+        QTest::keyClick(w->editor()->view(), Qt::Key_End, Qt::ControlModifier);
+        // Chinese text arrives from the input method, not as key presses.
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("（下壁）"));
+        QApplication::sendEvent(w->editor()->view(), &commit);
+        QTest::keyClicks(w->editor()->view(), QStringLiteral(" STEMI"));
+        EXPECT_TRUE(w->editor()->IsModified());
+        w->action(QStringLiteral("网络保存"))->trigger();
+        EXPECT_EQ(messages.last(), QStringLiteral("档案保存成功！"));
+    }
+    auto w = showFor(QStringLiteral("吴医生"));
+    openRecord(*w);
+    EXPECT_EQ(w->editor()->GetPlainText(), QStringLiteral("初步诊断：急性心肌梗死（下壁） STEMI"));
+    QStringList authors;
+    for (const auto& [id, rec] : w->editor()->document().revisions().records())
+        authors << rec.author;
+    EXPECT_EQ(authors, QStringList{QStringLiteral("孙主任:1")});
+    // Saved by a superior: the author's own edits are now traced too.
+    EXPECT_EQ(w->context().RevisionState, QStringLiteral("修订中"));
+    EXPECT_EQ(w->context().SuperiorDoc, QStringLiteral("孙主任"));
+}
+
+TEST_F(MainWindowTest, leaving_a_record_with_unsaved_edits_asks_first)
+{
+    DocumentEditor page;
+    page.InsertText(QStringLiteral("正文"));
+    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, InitialPage) VALUES "
+                                   "(1, '入院记录', '1', '2', '无内容')"));
+    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, Traces, "
+                                   "MarkState, SaveSeq) VALUES ('1003', '黄伟', '入院记录', '医', ?, '2', '1', 0)"),
+              {page.SaveToText()});
+    auto w = showFor(QStringLiteral("吴医生"));
+    int exits = 0;
+    w->setExitHandler([&] { ++exits; });
+    PatientTreeWidget* tree = w->navigator()->tree();
+    emit tree->itemClicked(tree->topLevelItem(0)->child(0), 0);
+    w->editor()->InsertText(QStringLiteral("改动"));
+    messages.answers = {false, false};
+    emit tree->itemClicked(tree->topLevelItem(0), 0); // the patient node closes the record
+    EXPECT_TRUE(w->editor()->isVisible());
+    EXPECT_EQ(w->context().MedType, QStringLiteral("入院记录"));
+    w->action(QStringLiteral("关闭程序"))->trigger();
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(messages.shown.size(), 2);
+    messages.answers = {true};
+    w->action(QStringLiteral("关闭程序"))->trigger();
+    EXPECT_EQ(exits, 1);
 }

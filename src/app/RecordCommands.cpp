@@ -1,0 +1,240 @@
+#include "app/RecordCommands.h"
+
+#include "admin/SymbolPicker.h"
+#include "core/AppPaths.h"
+#include "core/Messages.h"
+#include "core/WorkContext.h"
+#include "editor/ContextMenuRequest.h"
+#include "editor/DocumentEditor.h"
+#include "records/EditCodes.h"
+#include "records/PrintRules.h"
+#include "records/PrintWindow.h"
+#include "records/RecordSession.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
+
+RecordCommands::RecordCommands(QSqlDatabase db, WorkContext& ctx, DocumentEditor& editor,
+                               RecordSession& session, QWidget* window)
+    : QObject(window), m_db(std::move(db)), m_ctx(ctx), m_editor(editor), m_session(session),
+      m_window(window)
+{
+    connect(&m_editor, &DocumentEditor::BeforeShowContextMenu, this, [this](ContextMenuRequest* r) {
+        r->suppressOwnMenu();
+        showContextMenu(r->globalPosition());
+    });
+}
+
+void RecordCommands::connectMenus(const ActionLookup& action)
+{
+    DocumentEditor* e = &m_editor;
+    auto on = [&](const char* name, std::function<void()> f) {
+        QAction* a = action(QString::fromUtf8(name));
+        if (!a)
+            return;
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, std::move(f));
+    };
+    on("页面设置", [e] { e->PageSetupDialog(); });
+    on("打印文件", [this] { printRecord(); });
+    on("toolbar:打印", [this] { printRecord(); });
+
+    on("撤销", [e] { e->Undo(); });
+    on("恢复", [e] { e->Redo(); });
+    on("复制", [this] { copyToScratch(); });
+    on("粘贴", [e] { e->Paste(); });
+    on("剪贴", [e] { e->Cut(); });
+    on("删除", [e] { e->DeleteSelection(); });
+
+    on("关闭标尺", [this] {
+        m_editor.ShowHorizontalRuler(false);
+        m_editor.ShowVerticalRuler(false);
+        m_horizontalRuler->setChecked(false);
+        m_verticalRuler->setChecked(false);
+    });
+    on("打开标尺", [this] {
+        m_editor.ShowHorizontalRuler(true);
+        m_editor.ShowVerticalRuler(true);
+        m_horizontalRuler->setChecked(true);
+        m_verticalRuler->setChecked(true);
+    });
+    m_horizontalRuler = action(QStringLiteral("水平标尺"));
+    m_verticalRuler = action(QStringLiteral("垂直标尺"));
+    for (QAction* ruler : {m_horizontalRuler, m_verticalRuler}) {
+        ruler->setCheckable(true);
+        ruler->setEnabled(true);
+    }
+    connect(m_horizontalRuler, &QAction::toggled, this,
+            [e](bool on) { e->ShowHorizontalRuler(on); });
+    connect(m_verticalRuler, &QAction::toggled, this, [e](bool on) { e->ShowVerticalRuler(on); });
+
+    on("日期", [e] { e->InsertDate(); });
+    on("符号", [this] { insertSymbol(); });
+    on("表格", [e] { e->InsertTable(); });
+    on("矩形", [e] { e->InsertRectangle(); });
+    on("直线", [e] { e->InsertLine(); });
+    on("图片", [e] { e->InsertPicture(); });
+    on("摘要", [this] { insertWardRoundHeading(); });
+
+    on("字体", [e] { e->FontDialog(); });
+    on("段落", [e] { e->ParagraphDialog(); });
+    on("加粗", [e] { e->SetBold(true); });
+    on("倾斜", [e] { e->SetItalic(true); });
+    on("正常", [e] {
+        e->SetScript(0);
+        e->SetBold(false);
+        e->SetItalic(false);
+        e->SetUnderline(false);
+    });
+    on("上标", [e] { e->SetScript(1); });
+    on("下标", [e] { e->SetScript(2); });
+    on("左对齐", [e] { e->SetAlignment(0); });
+    on("居中", [e] { e->SetAlignment(1); });
+    on("右对齐", [e] { e->SetAlignment(2); });
+
+    on("插入表格", [e] { e->InsertTable(); });
+    on("前插一行", [e] { e->InsertRowBefore(); });
+    on("后插一行", [e] { e->InsertRowAfter(); });
+    on("删除一行", [e] { e->DeleteRow(); });
+    on("前插一列", [e] { e->InsertColumnBefore(); });
+    on("后插一列", [e] { e->InsertColumnAfter(); });
+    on("删除一列", [e] { e->DeleteColumn(); });
+    on("分解表格", [e] { e->SplitTable(); });
+    on("合并表格", [e] { e->MergeTable(); });
+
+    on("表格只读", [e] { e->SetTableReadOnly(true); });
+    on("表格读写", [e] { e->SetTableReadOnly(false); });
+}
+
+QToolBar* RecordCommands::buildFormatBar(QWidget* parent)
+{
+    auto* bar = new QToolBar(parent);
+    bar->setIconSize(QSize(24, 24));
+    DocumentEditor* e = &m_editor;
+    auto button = [&](const char* icon, const char* tip, std::function<void()> f) {
+        QAction* a = bar->addAction(QIcon(AppPaths::picture(QString::fromLatin1(icon))),
+                                    QString::fromUtf8(tip));
+        connect(a, &QAction::triggered, this, std::move(f));
+    };
+    button("ed_cut.png", "剪贴", [e] { e->Cut(); });
+    button("ed_copy.png", "复制", [this] { copyToScratch(); });
+    button("ed_paste.png", "粘贴", [e] { e->Paste(); });
+    button("ed_undo.png", "撤销", [e] { e->Undo(); });
+    button("ed_redo.png", "恢复", [e] { e->Redo(); });
+    button("ed_table.png", "插入表格", [e] { e->InsertTable(); });
+    button("ed_picture.png", "图片", [e] { e->InsertPicture(); });
+    button("ed_font.png", "字体", [e] { e->FontDialog(); });
+    bar->addSeparator();
+    button("ed_bold.png", "加粗", [e] { e->SetBold(true); });
+    button("ed_italic.png", "倾斜", [e] { e->SetItalic(true); });
+    button("ed_underline.png", "下划线", [e] { e->SetUnderline(true); });
+    button("ed_superscript.png", "上标", [e] { e->SetScript(1); });
+    button("ed_subscript.png", "下标", [e] { e->SetScript(2); });
+    bar->addSeparator();
+    button("ed_align_left.png", "左对齐", [e] { e->SetAlignment(0); });
+    button("ed_align_center.png", "居中", [e] { e->SetAlignment(1); });
+    button("ed_align_right.png", "右对齐", [e] { e->SetAlignment(2); });
+    return bar;
+}
+
+void RecordCommands::addBoxesTo(QToolBar* bar, QWidget* typeBox)
+{
+    m_fontName = new QComboBox(bar);
+    QStringList families = QFontDatabase::families();
+    if (!families.contains(QStringLiteral("宋体")))
+        families.prepend(QStringLiteral("宋体"));
+    m_fontName->addItems(families);
+    m_fontName->setCurrentText(QStringLiteral("宋体"));
+    m_fontName->setMinimumWidth(140);
+    connect(m_fontName, &QComboBox::textActivated, this,
+            [this](const QString& family) { m_editor.SetFontName(family); });
+
+    m_fontSize = new QComboBox(bar);
+    m_fontSize->addItems(EditCodes::fontSizeItems());
+    m_fontSize->setCurrentText(QStringLiteral("小四"));
+    connect(m_fontSize, &QComboBox::textActivated, this, [this](const QString& text) {
+        if (const auto size = EditCodes::fontSizeValue(text))
+            m_editor.SetFontSize(*size);
+    });
+
+    m_zoom = new QComboBox(bar);
+    m_zoom->setEditable(true);
+    m_zoom->setEditText(QStringLiteral("100%"));
+    m_zoom->setMinimumWidth(80);
+    connect(m_zoom->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (const auto zoom = EditCodes::zoomValue(m_zoom->currentText().trimmed()))
+            m_editor.SetZoom(*zoom);
+    });
+    bar->addWidget(m_fontName);
+    bar->addWidget(m_fontSize);
+    bar->addWidget(typeBox);
+    bar->addWidget(m_zoom);
+}
+
+void RecordCommands::printRecord()
+{
+    const QString refusal = PrintRules::refusal(m_ctx);
+    if (!refusal.isEmpty()) {
+        Messages::info(refusal);
+        return;
+    }
+    PrintWindow window(m_db, m_ctx, m_session, m_window);
+    window.setWindowState(Qt::WindowMaximized);
+    window.exec();
+}
+
+void RecordCommands::copyToScratch()
+{
+    m_editor.Copy();
+    m_ctx.ScratchText = QApplication::clipboard()->text();
+}
+
+void RecordCommands::pasteAsCurrentFormat()
+{
+    QApplication::clipboard()->setText(m_ctx.ScratchText);
+    m_editor.PastePlain();
+}
+
+void RecordCommands::convertToPlainText()
+{
+    m_editor.Copy();
+    m_ctx.ScratchText = QApplication::clipboard()->text();
+    QApplication::clipboard()->setText(m_ctx.ScratchText);
+    m_editor.PastePlain();
+}
+
+void RecordCommands::insertSymbol()
+{
+    if (const auto symbol = SymbolPicker::ask(m_window); symbol && !symbol->isEmpty())
+        m_editor.InsertText(*symbol);
+}
+
+void RecordCommands::insertWardRoundHeading()
+{
+    if (m_editor.InsertText(EditCodes::wardRoundHeading(QDateTime::currentDateTime(),
+                                                        m_ctx.Operator, m_ctx.OperatorTitle)) == 0)
+        m_editor.InsertParagraphBreak();
+}
+
+void RecordCommands::showContextMenu(const QPoint& globalPosition)
+{
+    QMenu menu(m_window);
+    // Small templates are not part of the program yet.
+    menu.addAction(QStringLiteral("调用小模板"))->setEnabled(false);
+    menu.addAction(QStringLiteral("存为小模板"))->setEnabled(false);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("复制"), this, &RecordCommands::copyToScratch);
+    menu.addAction(QStringLiteral("粘贴(按原格式粘贴)"), this, [this] { m_editor.Paste(); });
+    menu.addAction(QStringLiteral("粘贴(按现格式粘贴)"), this,
+                   &RecordCommands::pasteAsCurrentFormat);
+    menu.addAction(QStringLiteral("转换为纯文本"), this, &RecordCommands::convertToPlainText);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("段落"), this, [this] { m_editor.ParagraphDialog(); });
+    menu.exec(globalPosition);
+}

@@ -1,0 +1,182 @@
+#include "RecordFixtures.h"
+#include "support/QtPrinters.h"
+#include "support/RecordingMessages.h"
+#include "support/TestDatabase.h"
+
+#include "core/AppPaths.h"
+#include "core/WorkContext.h"
+#include "data/WorkContextLoader.h"
+#include "editor/DocumentEditor.h"
+#include "records/PrintWindow.h"
+#include "records/RecordSession.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+using namespace RecordFixtures;
+
+namespace {
+
+QString pdfText(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    // The CJK font names some glyphs after their radicals (小 comes back as ⼩); compatibility
+    // normalisation turns them back into the characters.
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+
+// A record written by its attending doctor and corrected by a superior with traces.
+QString tracedRecord()
+{
+    DocumentEditor e;
+    e.InsertText(QStringLiteral("患者胸痛两小时。"));
+    e.SetUserName(QStringLiteral("周主任:1"));
+    e.SetRevisionMode(true);
+    e.ReplaceAll(QStringLiteral("两小时"), QStringLiteral("三小时"));
+    return e.SaveToText();
+}
+
+} // namespace
+
+class PrintWindowTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AppPaths::setDataDir(dataDir.path());
+        database = TestDatabase::open(TestDatabase::Engine::SQLite);
+        const QString cardio = QStringLiteral("心内科");
+        Fixtures::addUser(db(), cardio, QStringLiteral("吴医生"), QString(), QStringLiteral("7"));
+        Fixtures::addPatient(db(), QStringLiteral("1001"), QStringLiteral("陈建华"), cardio,
+                             QStringLiteral("吴医生"), QStringLiteral("0"));
+    }
+    QSqlDatabase db() const { return database->db(); }
+
+    void open(const QString& traces, const QString& stored)
+    {
+        addType(db(), QStringLiteral("入院记录"), traces, QStringLiteral("无内容"));
+        addRecord(db(), QStringLiteral("1001"), QStringLiteral("入院记录"), traces, stored,
+                  QStringLiteral("2099-01-01 00:00:00"));
+        WorkContextLoader::loadOperator(ctx, db(), QStringLiteral("心内科"), QStringLiteral("吴医生"));
+        WorkContextLoader::install(ctx, db());
+        ctx.setPatId(QStringLiteral("1001"));
+        ctx.SelPatId = QStringLiteral("1001");
+        ctx.SelMedType = ctx.MedType = ctx.SelectedNode = QStringLiteral("入院记录");
+        ctx.DocumentKind = QStringLiteral("医");
+        session = std::make_unique<RecordSession>(db(), ctx, editor);
+        session->open();
+        window = std::make_unique<PrintWindow>(db(), ctx, *session);
+        window->setPrintFunction([this](DocumentEditor& e) {
+            ++prints;
+            return e.ExportPdf(pdf);
+        });
+    }
+
+    QTemporaryDir dataDir;
+    std::unique_ptr<TestDatabase> database;
+    WorkContext ctx;
+    DocumentEditor editor;
+    std::unique_ptr<RecordSession> session;
+    std::unique_ptr<PrintWindow> window;
+    RecordingMessages messages;
+    QString pdf = dataDir.filePath(QStringLiteral("out.pdf"));
+    int prints = 0;
+};
+
+TEST_F(PrintWindowTest, clean_and_original_modes_print_the_stored_version)
+{
+    open(QStringLiteral("2"), tracedRecord());
+    editor.InsertText(QStringLiteral("尚未保存的字"));
+    window->print();
+    const QString clean = pdfText(pdf);
+    EXPECT_TRUE(clean.contains(QStringLiteral("三小时")));
+    EXPECT_FALSE(clean.contains(QStringLiteral("两小时")));
+    EXPECT_FALSE(clean.contains(QStringLiteral("尚未保存")));
+    window->originalMode()->setChecked(true);
+    window->print();
+    const QString original = pdfText(pdf);
+    EXPECT_TRUE(original.contains(QStringLiteral("两小时"))); // struck out, but on the page
+    EXPECT_TRUE(original.contains(QStringLiteral("三小时")));
+}
+
+TEST_F(PrintWindowTest, what_printing_writes_by_trace_mode)
+{
+    struct Case
+    {
+        const char* mode;
+        const char* markAfterTwo;
+        const char* contextLastPrinter;
+    };
+    const Case cases[] = {{"1", "3", "吴医生"}, {"2", "1", ""}, {"4", "3", ""}, {"6", "3", "吴医生"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Sql::exec(db(), QStringLiteral("DELETE FROM EH_MedNote"));
+        Sql::exec(db(), QStringLiteral("DELETE FROM EH_MedType"));
+        ctx.LastPrnName.clear();
+        open(QString::fromUtf8(c.mode), documentText(QStringLiteral("正文")));
+        window->print();
+        window->print();
+        EXPECT_EQ(column(db(), QStringLiteral("MarkState")), QString::fromUtf8(c.markAfterTwo));
+        EXPECT_EQ(ctx.TraceSeq, QString::fromUtf8(c.markAfterTwo));
+        EXPECT_EQ(column(db(), QStringLiteral("LastPrnName")), QStringLiteral("吴医生"));
+        EXPECT_FALSE(column(db(), QStringLiteral("LastPrnDataTime")).isEmpty());
+        EXPECT_EQ(ctx.LastPrnName, QString::fromUtf8(c.contextLastPrinter));
+    }
+}
+
+TEST_F(PrintWindowTest, continuation_masks_cover_all_but_the_band)
+{
+    open(QStringLiteral("1"), documentText(QStringLiteral("续打内容")));
+    window->upper()->setValue(400);
+    EXPECT_EQ(window->lower()->value(), 1000);
+    window->lower()->setValue(1200);
+    window->continuation()->setChecked(true);
+    window->print();
+    std::map<QString, QRect> boxes;
+    for (const PageObject& o : window->editor()->GetObjects())
+        boxes[o.name] = o.box;
+    ASSERT_EQ(boxes.count(QStringLiteral("TopMask")), 1u);
+    ASSERT_EQ(boxes.count(QStringLiteral("BottomMask")), 1u);
+    EXPECT_EQ(boxes[QStringLiteral("TopMask")], QRect(0, 0, 2500, 400));
+    EXPECT_EQ(boxes[QStringLiteral("BottomMask")], QRect(0, 1200, 2500, 3000));
+    // Reloading drops the masks and the continuation choice.
+    window->cleanMode()->setChecked(false);
+    window->originalMode()->setChecked(true);
+    EXPECT_FALSE(window->continuation()->isChecked());
+    EXPECT_TRUE(window->editor()->GetObjects().empty());
+}
+
+TEST_F(PrintWindowTest, an_unreadable_record_is_neither_printed_nor_marked)
+{
+    open(QStringLiteral("1"), QStringLiteral("<damaged"));
+    window->print();
+    EXPECT_EQ(prints, 0);
+    EXPECT_EQ(messages.last(), QStringLiteral("病历内容无法读取，不能打印。"));
+    EXPECT_EQ(column(db(), QStringLiteral("MarkState")), QStringLiteral("1"));
+    EXPECT_TRUE(column(db(), QStringLiteral("LastPrnName")).isEmpty());
+}
+
+TEST_F(PrintWindowTest, a_failed_print_marks_nothing_and_quitting_empties_only_the_export_folder)
+{
+    open(QStringLiteral("1"), documentText(QStringLiteral("正文")));
+    window->setPrintFunction([](DocumentEditor&) { return 1; });
+    window->print();
+    EXPECT_EQ(column(db(), QStringLiteral("MarkState")), QStringLiteral("1"));
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("未记为已打印")));
+
+    QDir(dataDir.path()).mkpath(QStringLiteral("Export/old"));
+    QFile(dataDir.filePath(QStringLiteral("Export/old/a.pdf"))).open(QIODevice::WriteOnly);
+    QFile keep(dataDir.filePath(QStringLiteral("keep.txt")));
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    window->quit();
+    EXPECT_TRUE(QDir(dataDir.filePath(QStringLiteral("Export"))).isEmpty());
+    EXPECT_TRUE(QFile::exists(dataDir.filePath(QStringLiteral("keep.txt"))));
+}
