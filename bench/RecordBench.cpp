@@ -1,4 +1,4 @@
-// Opening and saving a 20-page record with traces of two doctors, on SQLite and (when EH_TEST_PG
+// Opening, saving and printing a 20-page record with traces of two doctors, on SQLite and (when EH_TEST_PG
 // names a server) on PostgreSQL. Open = the reads, loading, the trace set-up and both placeholder
 // fills; save = the rights, the history row and the update.
 //   scripts/bench.sh --benchmark_filter=Record
@@ -12,6 +12,7 @@
 #include "data/Sql.h"
 #include "data/WorkContextLoader.h"
 #include "editor/DocumentEditor.h"
+#include "records/PrintWindow.h"
 #include "records/RecordSession.h"
 
 #include <QApplication>
@@ -134,6 +135,7 @@ void BM_OpenRecord(benchmark::State& state)
     for (auto _ : state)
         w.session->open();
     state.counters["chars"] = double(w.editor.GetPlainText().size());
+    state.counters["pages"] = double(w.editor.GetPageCount());
 }
 
 void BM_SaveRecord(benchmark::State& state)
@@ -147,6 +149,22 @@ void BM_SaveRecord(benchmark::State& state)
         w.session->save();
 }
 
+// The print window's load of the stored record, clean, and its pages written as PDF.
+void BM_PrintRecordPdf(benchmark::State& state)
+{
+    const Engine& e = engines().value(int(state.range(0)));
+    state.SetLabel(e.name.toStdString());
+    Workstation w(e.db, QStringLiteral("吴医生"));
+    w.session->open();
+    w.ctx.SaveFlag = QStringLiteral("已保存");
+    const QString pdf = g_dir->filePath(QStringLiteral("record.pdf"));
+    for (auto _ : state) {
+        PrintWindow window(e.db, w.ctx, *w.session);
+        window.setPrintFunction([&pdf](DocumentEditor& editor) { return editor.ExportPdf(pdf); });
+        window.print();
+    }
+}
+
 void engineArgs(benchmark::internal::Benchmark* b)
 {
     b->Arg(0);
@@ -156,6 +174,7 @@ void engineArgs(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_OpenRecord)->Apply(engineArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveRecord)->Apply(engineArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintRecordPdf)->Apply(engineArgs)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
