@@ -87,7 +87,9 @@ public:
         const QFontMetricsF metrics(fontOf(document, format), layout_->paintDevice());
         const QString sample = format.objectType() == PrintDate ? QStringLiteral("0000-00-00")
                                                                 : QStringLiteral("00");
-        return QSizeF(metrics.horizontalAdvance(sample), metrics.height());
+        // An object stands on the baseline; as tall as the font's ascent it leaves the line as
+        // high as the text around it.
+        return QSizeF(metrics.horizontalAdvance(sample), metrics.ascent());
     }
 
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int,
@@ -107,7 +109,7 @@ public:
         painter->save();
         painter->setPen(f.foreground().style() != Qt::NoBrush ? f.foreground().color()
                                                               : painter->pen().color());
-        text.draw(painter, QPointF(x, rect.bottom() - line.height()));
+        text.draw(painter, QPointF(x, rect.bottom() - line.ascent()));
         painter->restore();
     }
 

@@ -4,9 +4,13 @@
 #include "editor/EditController.h"
 #include "editor/EditorDocument.h"
 #include "editor/EditorView.h"
+#include "editor/PagePainter.h"
 #include "editor/RevisionEditing.h"
+#include "editor/SheetText.h"
 #include "editor/TextMarks.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <memory>
@@ -95,6 +99,19 @@ inline void fill(DocumentEditor& editor, const QString& text)
     cursor.insertText(text);
     sheet(editor)->clearUndoRedoStacks();
     editor.view()->setTextCursor(cursor);
+}
+
+// A page of the active sheet as printing draws it, at `scale` pixels per layout pixel.
+inline QImage renderPage(DocumentEditor& editor, int page, double scale = 1)
+{
+    const SheetText& sheet = *editor.document().activeSheetText();
+    const QSizeF size = sheet.pageSetup().pagePixels() * scale;
+    QImage image(size.toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    PagePainter::paintPage(painter, sheet, page, PagePainter::Options());
+    return image;
 }
 
 } // namespace EditorTesting

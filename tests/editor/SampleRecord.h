@@ -7,11 +7,12 @@
 #include <QPainterPath>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QTextTable>
 
 // An admission record as a ward writes it, built through the editor's own operations: header and
 // footer with page numbers, a title in 三号, an information table with merged cells, sections in
 // 宋体 小四 with first-line indents, a vital-signs table, an ECG strip as a picture, and the
-// tracked corrections of two doctors in different colours. It spans three pages.
+// tracked corrections of two doctors in different colours. It fills three pages.
 namespace SampleRecord {
 
 inline const QString Resident = QStringLiteral("王医生:1");
@@ -148,19 +149,24 @@ inline void build(DocumentEditor& e, const QTemporaryDir& scratch)
     paragraph(e, QStringLiteral("高血压病史五年，最高血压 160/100 mmHg，规律服用氨氯地平片，"
                                 "血压控制可。否认糖尿病、冠心病史。否认药物过敏史。"));
     heading(e, QStringLiteral("体格检查："));
-    paragraph(e, QString());
     e.InsertTable(2, 4);
     fillTable(e, {QStringLiteral("体温 36.8℃"), QStringLiteral("脉搏 78次/分"),
                   QStringLiteral("呼吸 18次/分"), QStringLiteral("血压 150/95mmHg"),
                   QStringLiteral("神志清楚"), QStringLiteral("双瞳等大等圆"),
                   QStringLiteral("颈软无抵抗"), QStringLiteral("四肢肌力5级")});
+    e.SetParagraphFormat(indented);
     heading(e, QStringLiteral("辅助检查："));
     paragraph(e, QStringLiteral("心电图：窦性心律，大致正常心电图。"));
     const QString picture = scratch.filePath(QStringLiteral("ecg.png"));
     ecgStrip().save(picture);
     e.InsertPicture(picture);
     e.InsertParagraphBreak();
-    for (int i = 0; i < 4; ++i)
+    heading(e, QStringLiteral("初步诊断："));
+    paragraph(e, QStringLiteral("1. 偏头痛；2. 高血压病2级（中危）。"));
+    heading(e, QStringLiteral("诊疗计划："));
+    paragraph(e, QStringLiteral("神经内科护理常规，二级护理，低盐低脂饮食；完善头颅磁共振、"
+                                "经颅多普勒及血脂、血糖检查；予止痛、降压对症治疗，监测血压变化。"));
+    for (int i = 0; i < 9; ++i)
         paragraph(e, history);
     e.SetAlignment(2);
     paragraph(e, QStringLiteral("医师签名：王医生　　2024年3月5日"));
