@@ -6,6 +6,7 @@
 #include "data/Records.h"
 #include "data/Sql.h"
 #include "editor/DocumentEditor.h"
+#include "editor/EditorView.h"
 #include "records/SaveRules.h"
 #include "templates/PlaceholderFill.h"
 
@@ -142,6 +143,10 @@ void RecordSession::open()
     if (m_unreadable)
         m_editor.SetDocumentMode(1);
     fillPlaceholders();
+    // The fill moved the caret along with the replaced text; a record opens at its beginning.
+    QTextCursor start = m_editor.view()->textCursor();
+    start.movePosition(QTextCursor::Start);
+    m_editor.view()->setTextCursor(start);
     // What was just loaded and filled is the record as it stands: nothing to ask about yet.
     m_editor.NotifySaved();
 }

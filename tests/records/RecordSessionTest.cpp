@@ -247,3 +247,12 @@ TEST_F(RecordSessionTest, filling_the_patients_data_leaves_no_revision_marks)
     editor->InsertText(QStringLiteral("补"));
     EXPECT_FALSE(editor->document().revisions().records().empty());
 }
+
+TEST_F(RecordSessionTest, a_record_opens_with_the_caret_at_its_beginning)
+{
+    addType(db(), Admission, QStringLiteral("2"), QStringLiteral("无内容"));
+    record(QStringLiteral("2"), documentText(QStringLiteral("{姓名}入院记录")));
+    openAs(QStringLiteral("吴医生"));
+    editor->InsertText(QStringLiteral("甲"));
+    EXPECT_EQ(editor->GetPlainText(), QStringLiteral("甲陈建华入院记录"));
+}
