@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 
 class MainWindowTest : public testing::Test
@@ -335,4 +336,45 @@ TEST_F(MainWindowTest, leaving_a_record_with_unsaved_edits_asks_first)
     messages.answers = {true};
     w->action(QStringLiteral("关闭程序"))->trigger();
     EXPECT_EQ(exits, 1);
+}
+
+TEST_F(MainWindowTest, menu_commands_act_on_the_open_record)
+{
+    DocumentEditor page;
+    page.InsertText(QStringLiteral("查体"));
+    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, InitialPage) VALUES "
+                                   "(1, '日常病程记录', '1', '2', '无内容')"));
+    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, Traces, "
+                                   "MarkState, SaveSeq) VALUES ('1003', '黄伟', '日常病程记录', '医', ?, '2', '1', 0)"),
+              {page.SaveToText()});
+    auto w = showFor(QStringLiteral("吴医生"));
+    PatientTreeWidget* tree = w->navigator()->tree();
+    emit tree->itemClicked(tree->topLevelItem(0)->child(0), 0);
+    DocumentEditor* e = w->editor();
+    auto firstCharFormat = [e] {
+        QTextCursor c(e->document().activeSheet());
+        c.setPosition(1);
+        return c.charFormat();
+    };
+    e->SelectAll();
+    w->action(QStringLiteral("加粗"))->trigger();
+    EXPECT_EQ(firstCharFormat().fontWeight(), QFont::Bold);
+    w->action(QStringLiteral("撤销"))->trigger();
+    EXPECT_NE(firstCharFormat().fontWeight(), QFont::Bold);
+    w->action(QStringLiteral("恢复"))->trigger();
+    EXPECT_EQ(firstCharFormat().fontWeight(), QFont::Bold);
+    e->SelectAll();
+    w->action(QStringLiteral("上标"))->trigger();
+    EXPECT_EQ(firstCharFormat().verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    w->action(QStringLiteral("正常"))->trigger();
+    EXPECT_NE(firstCharFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(firstCharFormat().verticalAlignment(), QTextCharFormat::AlignNormal);
+
+    QTextCursor end(e->document().activeSheet());
+    end.movePosition(QTextCursor::End);
+    e->view()->setTextCursor(end);
+    w->action(QStringLiteral("摘要"))->trigger();
+    EXPECT_TRUE(e->GetPlainText().contains(QStringLiteral("吴医生住院医师查房记录")));
+    EXPECT_TRUE(w->action(QStringLiteral("表格只读"))->isEnabled());
+    EXPECT_FALSE(w->action(QStringLiteral("对象属性"))->isEnabled());
 }
