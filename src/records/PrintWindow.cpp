@@ -38,11 +38,9 @@ PrintWindow::PrintWindow(QSqlDatabase db, WorkContext& ctx, RecordSession& sessi
     setWindowTitle(QStringLiteral("打印文件"));
     auto* bar = new QToolBar(this);
     m_printButton = new QPushButton(QStringLiteral("    打印    "), bar);
-    auto* preview = new QPushButton(QStringLiteral("打印预览"), bar);
     auto* setup = new QPushButton(QStringLiteral("打印设置"), bar);
     auto* quitButton = new QPushButton(QStringLiteral("退出"), bar);
     bar->addWidget(m_printButton);
-    bar->addWidget(preview);
     bar->addWidget(setup);
     bar->addWidget(quitButton);
 
@@ -84,11 +82,6 @@ PrintWindow::PrintWindow(QSqlDatabase db, WorkContext& ctx, RecordSession& sessi
     connect(m_upper, &QSpinBox::valueChanged, this,
             [this](int upper) { m_lower->setValue(PrintRules::lowerFor(upper)); });
     connect(m_printButton, &QPushButton::clicked, this, &PrintWindow::print);
-    // A look at the pages before paper is used; it prints nothing and marks nothing.
-    connect(preview, &QPushButton::clicked, this, [this] {
-        if (m_loaded)
-            m_editor->PrintPreview();
-    });
     connect(setup, &QPushButton::clicked, this, [this] { m_editor->PrintSetupDialog(); });
     connect(quitButton, &QPushButton::clicked, this, &PrintWindow::quit);
 
