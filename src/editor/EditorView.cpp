@@ -103,6 +103,7 @@ void EditorView::showSheet(QTextDocument* sheetText)
     dragObject_ = 0;
     composeAnchor_ = composePosition_ = -1;
     cursor_ = QTextCursor(sheetText);
+    bodyCursor_ = QTextCursor();
     highlighter_->setDocument(sheetText);
     SheetText* text = sheet();
     headerHighlighter_->setDocument(text ? text->header() : nullptr);
@@ -154,12 +155,17 @@ void EditorView::editStory(Story story, int page)
                 Qt::UniqueConnection);
     }
     controller_.breakGroup();
+    // The caret comes back to where it was in the text when the header or footer is left.
+    if (story_ == Story::Body && story != Story::Body)
+        bodyCursor_ = cursor_;
     story_ = story;
     storyPage_ = std::clamp(page, 0, std::max(0, pageCount() - 1));
     selectedObject_ = 0;
     cursor_ = QTextCursor(target);
     if (story != Story::Body)
         cursor_.movePosition(QTextCursor::End);
+    else if (!bodyCursor_.isNull() && bodyCursor_.document() == target)
+        cursor_ = bodyCursor_;
     viewport()->update();
     ensureCursorVisible();
     emit viewChanged();

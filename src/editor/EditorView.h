@@ -161,6 +161,7 @@ private:
     Story story_ = Story::Body;
     int storyPage_ = 0; // the page whose header or footer holds the caret
     QTextCursor cursor_;
+    QTextCursor bodyCursor_; // the caret in the text while a header or footer has it
     QStringList menuTexts_;
     int zoom_ = 100;
 
