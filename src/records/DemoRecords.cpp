@@ -284,7 +284,7 @@ constexpr Item kDeath[] = {
 // clang-format on
 
 // The national time limits are kept where there is one; the others have no limit (no hours).
-struct TypeSpec
+struct TypeEntry
 {
     const char* name;
     const char* traces;
@@ -296,7 +296,7 @@ struct TypeSpec
 };
 
 // clang-format off
-const TypeSpec kTypes[] = {
+const TypeEntry kTypes[] = {
     {"入院记录", "1", "1", 24, "RYJL", "入院后24小时内完成", kAdmission},
     {"首次病程记录", "6", "1", 8, "SCBCJL", "入院后8小时内完成", kFirstCourse},
     {"日常病程记录", "2", "0", 0, "RCBCJL", "病危每天、病重至少每2天、病情稳定至少每3天记录一次", kDailyCourse},
@@ -591,7 +591,7 @@ struct Round
     std::span<const Edit> edits;
 };
 
-struct RecordSpec
+struct RecordEntry
 {
     const char* type;
     int createdMinutes;           // row creation, after admission
@@ -602,11 +602,11 @@ struct RecordSpec
     Round reply;            // the attending doctor's traced answer to them
 };
 
-struct CaseSpec
+struct CaseEntry
 {
     const char* diagnosis; // Diagnosis1 of the patient
     const char* sex;
-    std::vector<RecordSpec> records;
+    std::vector<RecordEntry> records;
 };
 
 // Tables of clinical text, laid out to be read.
@@ -651,9 +651,9 @@ Content content(std::initializer_list<std::pair<const char*, const char*>> texts
     return c;
 }
 
-std::vector<CaseSpec> cases()
+std::vector<CaseEntry> cases()
 {
-    std::vector<CaseSpec> out;
+    std::vector<CaseEntry> out;
 
     out.push_back({"急性ST段抬高型心肌梗死（下壁）", "男", {
         {"入院记录", 20, content({
@@ -971,9 +971,9 @@ void applyEdits(Draft& d, std::span<const Edit> edits)
     }
 }
 
-const TypeSpec& typeNamed(const QString& name)
+const TypeEntry& typeNamed(const QString& name)
 {
-    for (const TypeSpec& t : kTypes)
+    for (const TypeEntry& t : kTypes)
         if (u(t.name) == name)
             return t;
     throw DbError(QStringLiteral("演示病历类型“%1”不存在。").arg(name));
@@ -990,7 +990,7 @@ struct Version
 void insertTypes(const QSqlDatabase& db)
 {
     int medId = 0;
-    for (const TypeSpec& t : kTypes)
+    for (const TypeEntry& t : kTypes)
         Sql::exec(db,
                   QStringLiteral("INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, HoldOperator, \"Limit\", "
                                  "CompletionTime, InterfaceCode, Comment, SelFlag, InitialPage) "
@@ -1008,9 +1008,9 @@ public:
     {
     }
 
-    void write(const RecordSpec& spec)
+    void write(const RecordEntry& spec)
     {
-        const TypeSpec& type = typeNamed(u(spec.type));
+        const TypeEntry& type = typeNamed(u(spec.type));
         std::vector<Version> versions;
         QString markState = QStringLiteral("1");
         QString printedBy, printedAt;
@@ -1055,7 +1055,7 @@ private:
     }
 
     // Traced edits show in the trace colour; a mode that traces everybody keeps insertions black.
-    static void colour(Draft& d, const QString& label, const TypeSpec& type)
+    static void colour(Draft& d, const QString& label, const TypeEntry& type)
     {
         if (u(type.traces) == QLatin1String("4")) {
             d.doc.revisions().setInsertColor(label, 0);
@@ -1065,7 +1065,7 @@ private:
         d.doc.revisions().setInsertColor(label, TraceRules::TraceColour);
     }
 
-    void store(const RecordSpec& spec, const TypeSpec& type, const std::vector<Version>& versions,
+    void store(const RecordEntry& spec, const TypeEntry& type, const std::vector<Version>& versions,
                const QString& markState, const QString& printedBy, const QString& printedAt)
     {
         QString authorAt, superior, superiorAt;
@@ -1112,7 +1112,7 @@ private:
 
 // The first patient in hospital of the case, in order of in-hospital number; one whose attending
 // doctor has a superior in the department is preferred, so that corrections can be shown.
-std::optional<Patient> patientOf(const QSqlDatabase& db, const QList<QSqlRecord>& inHospital, const CaseSpec& c)
+std::optional<Patient> patientOf(const QSqlDatabase& db, const QList<QSqlRecord>& inHospital, const CaseEntry& c)
 {
     std::optional<Patient> first;
     for (const QSqlRecord& r : inHospital) {
@@ -1141,12 +1141,12 @@ void insert(const QSqlDatabase& db, const QString& today)
     insertTypes(db);
     const QList<QSqlRecord> inHospital = Sql::rows(
         db, QStringLiteral("SELECT * FROM EH_PatBasInf WHERE PigeonholeTag = '0' ORDER BY PatId"));
-    for (const CaseSpec& c : cases()) {
+    for (const CaseEntry& c : cases()) {
         const std::optional<Patient> p = patientOf(db, inHospital, c);
         if (!p)
             continue;
         RecordWriter writer(db, now, *p);
-        for (const RecordSpec& r : c.records)
+        for (const RecordEntry& r : c.records)
             writer.write(r);
     }
     t.commit();
