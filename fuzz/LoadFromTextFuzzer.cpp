@@ -1,9 +1,15 @@
 // Feeds arbitrary text to DocumentEditor::LoadFromText. Besides the sanitizers, it checks the
 // promises of the stored form: a refused text leaves the editor as it was, and a text that loads
-// saves to a text that loads back to the same text.
+// saves to a text that loads back to the same text. What loads is also laid out on pages and its
+// first and last pages drawn, since layout and drawing walk whatever structure the text built.
 #include "editor/DocumentEditor.h"
+#include "editor/EditorDocument.h"
+#include "editor/PagePainter.h"
+#include "editor/SheetText.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -36,6 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     QApplication::processEvents();
+    EditorDocument& document = editor->document();
+    for (int i = 0; i < document.sheetCount(); ++i) {
+        const SheetText& sheet = *document.sheetText(i);
+        QImage page(64, 90, QImage::Format_RGB32);
+        QPainter painter(&page);
+        painter.scale(0.08, 0.08);
+        PagePainter::paintPage(painter, sheet, 0, PagePainter::Options());
+        PagePainter::paintPage(painter, sheet, sheet.pageCount() - 1, PagePainter::Options());
+    }
     const QString saved = editor->SaveToText();
     if (editor->LoadFromText(saved) != 0 || editor->SaveToText() != saved)
         std::abort(); // what the editor wrote does not read back the same

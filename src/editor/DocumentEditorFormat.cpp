@@ -92,9 +92,9 @@ int DocumentEditor::SetUnderline(bool on)
 
 int DocumentEditor::SetScript(int script)
 {
-    static const QTextCharFormat::VerticalAlignment Scripts[] = {
-        QTextCharFormat::AlignNormal, QTextCharFormat::AlignSuperScript,
-        QTextCharFormat::AlignSubScript};
+    static const QTextCharFormat::VerticalAlignment Scripts[] = {QTextCharFormat::AlignNormal,
+                                                                 QTextCharFormat::AlignSuperScript,
+                                                                 QTextCharFormat::AlignSubScript};
     if (script < 0 || script > 2)
         return 1;
     QTextCharFormat format;
@@ -137,8 +137,8 @@ int DocumentEditor::ParagraphDialog()
 {
     const QTextCursor cursor = view_->textCursor();
     const QFont font = cursor.charFormat().font().resolve(cursor.document()->defaultFont());
-    const double characterWidth = PageUnits::pointsToPixels(font.pointSizeF() > 0 ? font.pointSizeF()
-                                                                                   : 12);
+    const double characterWidth =
+        PageUnits::pointsToPixels(font.pointSizeF() > 0 ? font.pointSizeF() : 12);
     const auto format = ::ParagraphDialog::ask(this, cursor.blockFormat(), characterWidth);
     return format ? SetParagraphFormat(*format) : 1;
 }

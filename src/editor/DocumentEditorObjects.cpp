@@ -260,34 +260,36 @@ int DocumentEditor::LockObjectByName(const QString& name, int lock)
 int DocumentEditor::LockAbsolute()
 {
     const SheetText& sheet = *document_->activeSheetText();
-    return objectCommand(QStringLiteral("LockAbsolute"), [&](std::vector<PageObject>&, PageObject& o) {
-        if (o.followsText)
-            fixOnPage(sheet, o);
-        o.locked = true;
-    });
+    return objectCommand(QStringLiteral("LockAbsolute"),
+                         [&](std::vector<PageObject>&, PageObject& o) {
+                             if (o.followsText)
+                                 fixOnPage(sheet, o);
+                             o.locked = true;
+                         });
 }
 
 int DocumentEditor::SendToBack()
 {
-    return objectCommand(QStringLiteral("SendToBack"),
-                         [&](std::vector<PageObject>& objects, PageObject& o) {
-                             o.behindText = true;
-                             // Drawn first among the objects, it is the bottom one.
-                             auto it = std::find_if(objects.begin(), objects.end(),
-                                                    [&](const PageObject& p) { return p.id == o.id; });
-                             std::rotate(objects.begin(), it, it + 1);
-                         });
+    return objectCommand(
+        QStringLiteral("SendToBack"), [&](std::vector<PageObject>& objects, PageObject& o) {
+            o.behindText = true;
+            // Drawn first among the objects, it is the bottom one.
+            auto it = std::find_if(objects.begin(), objects.end(),
+                                   [&](const PageObject& p) { return p.id == o.id; });
+            std::rotate(objects.begin(), it, it + 1);
+        });
 }
 
 int DocumentEditor::SetFollowText(bool follow)
 {
     const SheetText& sheet = *document_->activeSheetText();
-    return objectCommand(QStringLiteral("SetFollowText"), [&](std::vector<PageObject>&, PageObject& o) {
-        if (follow && !o.followsText)
-            followText(sheet, o);
-        else if (!follow && o.followsText)
-            fixOnPage(sheet, o);
-    });
+    return objectCommand(QStringLiteral("SetFollowText"),
+                         [&](std::vector<PageObject>&, PageObject& o) {
+                             if (follow && !o.followsText)
+                                 followText(sheet, o);
+                             else if (!follow && o.followsText)
+                                 fixOnPage(sheet, o);
+                         });
 }
 
 namespace {
@@ -297,10 +299,11 @@ int alignedLeft(const PageSetup& setup, const PageObject& o, int side)
 {
     const int width = std::abs(o.box.width());
     const int left = std::min(o.box.left(), o.box.left() + o.box.width());
-    const int target = side < 0   ? setup.leftMargin
-                       : side > 0 ? setup.width - setup.rightMargin - width
-                                  : setup.leftMargin +
-                                        (setup.width - setup.leftMargin - setup.rightMargin - width) / 2;
+    const int target =
+        side < 0 ? setup.leftMargin
+        : side > 0
+            ? setup.width - setup.rightMargin - width
+            : setup.leftMargin + (setup.width - setup.leftMargin - setup.rightMargin - width) / 2;
     return o.box.left() + (target - left);
 }
 
@@ -318,30 +321,26 @@ int DocumentEditor::AlignObjectLeft()
 int DocumentEditor::AlignObjectRight()
 {
     const PageSetup setup = GetPageSetup();
-    return objectCommand(QStringLiteral("AlignObjectRight"),
-                         [&](std::vector<PageObject>&, PageObject& o) {
-                             o.box.moveLeft(alignedLeft(setup, o, 1));
-                         });
+    return objectCommand(
+        QStringLiteral("AlignObjectRight"),
+        [&](std::vector<PageObject>&, PageObject& o) { o.box.moveLeft(alignedLeft(setup, o, 1)); });
 }
 
 int DocumentEditor::AlignObjectCentre()
 {
     const PageSetup setup = GetPageSetup();
-    return objectCommand(QStringLiteral("AlignObjectCentre"),
-                         [&](std::vector<PageObject>&, PageObject& o) {
-                             o.box.moveLeft(alignedLeft(setup, o, 0));
-                         });
+    return objectCommand(
+        QStringLiteral("AlignObjectCentre"),
+        [&](std::vector<PageObject>&, PageObject& o) { o.box.moveLeft(alignedLeft(setup, o, 0)); });
 }
 
 int DocumentEditor::DeleteObject()
 {
     const int id = view_->selectedObject();
-    const int result = objectCommand(QStringLiteral("DeleteObject"),
-                                     [&](std::vector<PageObject>& objects, PageObject&) {
-                                         std::erase_if(objects, [&](const PageObject& o) {
-                                             return o.id == id;
-                                         });
-                                     });
+    const int result = objectCommand(
+        QStringLiteral("DeleteObject"), [&](std::vector<PageObject>& objects, PageObject&) {
+            std::erase_if(objects, [&](const PageObject& o) { return o.id == id; });
+        });
     if (result == 0)
         view_->selectObject(0);
     return result;
@@ -375,14 +374,15 @@ int DocumentEditor::ObjectPropertiesDialog()
 int DocumentEditor::moveObject(int page, const QRect& box)
 {
     const SheetText& sheet = *document_->activeSheetText();
-    return objectCommand(QStringLiteral("MoveObject"), [&](std::vector<PageObject>&, PageObject& o) {
-        const bool follows = o.followsText;
-        o.followsText = false;
-        o.page = page;
-        o.box = box;
-        if (follows)
-            followText(sheet, o);
-    });
+    return objectCommand(QStringLiteral("MoveObject"),
+                         [&](std::vector<PageObject>&, PageObject& o) {
+                             const bool follows = o.followsText;
+                             o.followsText = false;
+                             o.page = page;
+                             o.box = box;
+                             if (follows)
+                                 followText(sheet, o);
+                         });
 }
 
 std::vector<PageObject> DocumentEditor::GetObjects() const

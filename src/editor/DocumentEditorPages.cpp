@@ -114,8 +114,8 @@ int DocumentEditor::InsertDate()
     QTextCursor cursor = view_->textCursor();
     bool done = false;
     if (view_->story() == EditorView::Story::Body) {
-        done = controller_->insertText(
-            cursor, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        done = controller_->insertText(cursor,
+                                       QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     } else {
         done = controller_->insertSpecial(cursor, QStringLiteral("InsertDate"),
                                           QString(QChar::ObjectReplacementCharacter),

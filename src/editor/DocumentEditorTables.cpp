@@ -87,10 +87,10 @@ bool cellsHoldOthersText(QTextTable* table, int row, int rows, int column, int c
                 if (RevisionEditing::isStructural(text, i) ||
                     text->characterAt(i) == QChar::ParagraphSeparator)
                     continue;
-                const RevisionRecord* record = who.table->find(
-                    TextMarks::revisionOf(RevisionEditing::formatAt(text, i)));
-                const bool own = record && record->kind == RevisionKind::Insert &&
-                                 record->author == who.name;
+                const RevisionRecord* record =
+                    who.table->find(TextMarks::revisionOf(RevisionEditing::formatAt(text, i)));
+                const bool own =
+                    record && record->kind == RevisionKind::Insert && record->author == who.name;
                 const bool deleted = record && record->kind == RevisionKind::Delete;
                 if (!own && !deleted)
                     return true;
@@ -133,16 +133,15 @@ QTextTable* DocumentEditor::caretTable(int* row, int* rows, int* column, int* co
     return table;
 }
 
-int DocumentEditor::tableCommand(
-    const QString& name, const std::function<bool(QTextTable*, int, int, int, int)>& change)
+int DocumentEditor::tableCommand(const QString& name,
+                                 const std::function<bool(QTextTable*, int, int, int, int)>& change)
 {
     int row = 0, rows = 0, column = 0, columns = 0;
     if (!caretTable(&row, &rows, &column, &columns))
         return 1;
     bool done = false;
-    const int failed = atCaret(name, [&](QTextCursor& c) {
-        done = change(c.currentTable(), row, rows, column, columns);
-    });
+    const int failed = atCaret(
+        name, [&](QTextCursor& c) { done = change(c.currentTable(), row, rows, column, columns); });
     return failed || !done ? 1 : 0;
 }
 
@@ -178,24 +177,26 @@ int DocumentEditor::InsertTable(int rows, int columns)
 
 int DocumentEditor::InsertRowBefore()
 {
-    return tableCommand(QStringLiteral("InsertRowBefore"), [&](QTextTable* t, int r, int, int, int) {
-        if (t->rows() + 1 > DocumentXml::MaxTableRows ||
-            documentCells(*document_) + t->columns() > DocumentXml::MaxTableCells)
-            return false;
-        t->insertRows(r, 1);
-        return true;
-    });
+    return tableCommand(
+        QStringLiteral("InsertRowBefore"), [&](QTextTable* t, int r, int, int, int) {
+            if (t->rows() + 1 > DocumentXml::MaxTableRows ||
+                documentCells(*document_) + t->columns() > DocumentXml::MaxTableCells)
+                return false;
+            t->insertRows(r, 1);
+            return true;
+        });
 }
 
 int DocumentEditor::InsertRowAfter()
 {
-    return tableCommand(QStringLiteral("InsertRowAfter"), [&](QTextTable* t, int r, int n, int, int) {
-        if (t->rows() + 1 > DocumentXml::MaxTableRows ||
-            documentCells(*document_) + t->columns() > DocumentXml::MaxTableCells)
-            return false;
-        t->insertRows(r + n, 1);
-        return true;
-    });
+    return tableCommand(
+        QStringLiteral("InsertRowAfter"), [&](QTextTable* t, int r, int n, int, int) {
+            if (t->rows() + 1 > DocumentXml::MaxTableRows ||
+                documentCells(*document_) + t->columns() > DocumentXml::MaxTableCells)
+                return false;
+            t->insertRows(r + n, 1);
+            return true;
+        });
 }
 
 int DocumentEditor::DeleteRow()
@@ -214,34 +215,32 @@ int DocumentEditor::DeleteRow()
 
 int DocumentEditor::InsertColumnBefore()
 {
-    return tableCommand(QStringLiteral("InsertColumnBefore"),
-                        [&](QTextTable* t, int, int, int c, int) {
-                            if (t->columns() + 1 > DocumentXml::MaxTableColumns ||
-                                documentCells(*document_) + t->rows() > DocumentXml::MaxTableCells)
-                                return false;
-                            QTextTableFormat f = t->format();
-                            f.setColumnWidthConstraints(
-                                widenedColumns(f.columnWidthConstraints(), c, true));
-                            t->insertColumns(c, 1);
-                            t->setFormat(f);
-                            return true;
-                        });
+    return tableCommand(
+        QStringLiteral("InsertColumnBefore"), [&](QTextTable* t, int, int, int c, int) {
+            if (t->columns() + 1 > DocumentXml::MaxTableColumns ||
+                documentCells(*document_) + t->rows() > DocumentXml::MaxTableCells)
+                return false;
+            QTextTableFormat f = t->format();
+            f.setColumnWidthConstraints(widenedColumns(f.columnWidthConstraints(), c, true));
+            t->insertColumns(c, 1);
+            t->setFormat(f);
+            return true;
+        });
 }
 
 int DocumentEditor::InsertColumnAfter()
 {
-    return tableCommand(QStringLiteral("InsertColumnAfter"),
-                        [&](QTextTable* t, int, int, int c, int n) {
-                            if (t->columns() + 1 > DocumentXml::MaxTableColumns ||
-                                documentCells(*document_) + t->rows() > DocumentXml::MaxTableCells)
-                                return false;
-                            QTextTableFormat f = t->format();
-                            f.setColumnWidthConstraints(
-                                widenedColumns(f.columnWidthConstraints(), c + n, true));
-                            t->insertColumns(c + n, 1);
-                            t->setFormat(f);
-                            return true;
-                        });
+    return tableCommand(
+        QStringLiteral("InsertColumnAfter"), [&](QTextTable* t, int, int, int c, int n) {
+            if (t->columns() + 1 > DocumentXml::MaxTableColumns ||
+                documentCells(*document_) + t->rows() > DocumentXml::MaxTableCells)
+                return false;
+            QTextTableFormat f = t->format();
+            f.setColumnWidthConstraints(widenedColumns(f.columnWidthConstraints(), c + n, true));
+            t->insertColumns(c + n, 1);
+            t->setFormat(f);
+            return true;
+        });
 }
 
 int DocumentEditor::DeleteColumn()
@@ -269,20 +268,22 @@ int DocumentEditor::MergeTable()
 {
     if (!view_->textCursor().hasComplexSelection())
         return 1;
-    return tableCommand(QStringLiteral("MergeTable"), [&](QTextTable* t, int r, int n, int c, int m) {
-        t->mergeCells(r, c, n, m);
-        return true;
-    });
+    return tableCommand(QStringLiteral("MergeTable"),
+                        [&](QTextTable* t, int r, int n, int c, int m) {
+                            t->mergeCells(r, c, n, m);
+                            return true;
+                        });
 }
 
 int DocumentEditor::SplitTable()
 {
-    return tableCommand(QStringLiteral("SplitTable"), [&](QTextTable* t, int r, int n, int c, int m) {
-        if (n <= 1 && m <= 1)
-            return false;
-        t->splitCell(r, c, 1, 1);
-        return true;
-    });
+    return tableCommand(QStringLiteral("SplitTable"),
+                        [&](QTextTable* t, int r, int n, int c, int m) {
+                            if (n <= 1 && m <= 1)
+                                return false;
+                            t->splitCell(r, c, 1, 1);
+                            return true;
+                        });
 }
 
 int DocumentEditor::EqualRowHeights()
@@ -315,14 +316,15 @@ int DocumentEditor::EqualRowHeights()
 
 int DocumentEditor::EqualColumnWidths()
 {
-    return tableCommand(QStringLiteral("EqualColumnWidths"), [&](QTextTable* t, int, int, int, int) {
-        QTextTableFormat f = t->format();
-        const int n = t->columns();
-        f.setColumnWidthConstraints(
-            QList<QTextLength>(n, QTextLength(QTextLength::PercentageLength, 100.0 / n)));
-        t->setFormat(f);
-        return true;
-    });
+    return tableCommand(
+        QStringLiteral("EqualColumnWidths"), [&](QTextTable* t, int, int, int, int) {
+            QTextTableFormat f = t->format();
+            const int n = t->columns();
+            f.setColumnWidthConstraints(
+                QList<QTextLength>(n, QTextLength(QTextLength::PercentageLength, 100.0 / n)));
+            t->setFormat(f);
+            return true;
+        });
 }
 
 int DocumentEditor::SetTableFormat(const QTextTableFormat& format)
@@ -347,47 +349,49 @@ int DocumentEditor::TableFormatDialog()
     const auto look = ::TableFormatDialog::ask(this, current);
     if (!look)
         return 1;
-    return tableCommand(QStringLiteral("TableFormatDialog"), [&](QTextTable* t, int, int, int, int) {
-        QTextTableFormat f = t->format();
-        f.merge(look->table);
-        t->setFormat(f);
-        for (int r = 0; r < t->rows(); ++r) {
-            for (int c = 0; c < t->columns(); ++c) {
-                QTextTableCell cell = t->cellAt(r, c);
-                if (cell.row() != r || cell.column() != c)
-                    continue;
-                QTextCharFormat cellFormat = cell.format();
-                cellFormat.setVerticalAlignment(look->cellAlignment);
-                cell.setFormat(cellFormat);
-            }
-        }
-        return true;
-    });
+    return tableCommand(QStringLiteral("TableFormatDialog"),
+                        [&](QTextTable* t, int, int, int, int) {
+                            QTextTableFormat f = t->format();
+                            f.merge(look->table);
+                            t->setFormat(f);
+                            for (int r = 0; r < t->rows(); ++r) {
+                                for (int c = 0; c < t->columns(); ++c) {
+                                    QTextTableCell cell = t->cellAt(r, c);
+                                    if (cell.row() != r || cell.column() != c)
+                                        continue;
+                                    QTextCharFormat cellFormat = cell.format();
+                                    cellFormat.setVerticalAlignment(look->cellAlignment);
+                                    cell.setFormat(cellFormat);
+                                }
+                            }
+                            return true;
+                        });
 }
 
 int DocumentEditor::ConvertCell()
 {
-    return tableCommand(QStringLiteral("ConvertCell"), [&](QTextTable* t, int r, int n, int c, int m) {
-        bool allFields = true;
-        for (int row = r; row < r + n; ++row) {
-            for (int col = c; col < c + m; ++col)
-                allFields = allFields && TextMarks::isFieldCell(t->cellAt(row, col).format());
-        }
-        for (int row = r; row < r + n; ++row) {
-            for (int col = c; col < c + m; ++col) {
-                QTextTableCell cell = t->cellAt(row, col);
-                if (cell.row() != row || cell.column() != col)
-                    continue;
-                QTextCharFormat f = cell.format();
-                if (allFields)
-                    f.clearProperty(TextMarks::FieldCell);
-                else
-                    f.setProperty(TextMarks::FieldCell, true);
-                cell.setFormat(f);
+    return tableCommand(
+        QStringLiteral("ConvertCell"), [&](QTextTable* t, int r, int n, int c, int m) {
+            bool allFields = true;
+            for (int row = r; row < r + n; ++row) {
+                for (int col = c; col < c + m; ++col)
+                    allFields = allFields && TextMarks::isFieldCell(t->cellAt(row, col).format());
             }
-        }
-        return true;
-    });
+            for (int row = r; row < r + n; ++row) {
+                for (int col = c; col < c + m; ++col) {
+                    QTextTableCell cell = t->cellAt(row, col);
+                    if (cell.row() != row || cell.column() != col)
+                        continue;
+                    QTextCharFormat f = cell.format();
+                    if (allFields)
+                        f.clearProperty(TextMarks::FieldCell);
+                    else
+                        f.setProperty(TextMarks::FieldCell, true);
+                    cell.setFormat(f);
+                }
+            }
+            return true;
+        });
 }
 
 int DocumentEditor::SetTableReadOnly(bool readOnly)

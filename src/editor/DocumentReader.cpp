@@ -357,10 +357,7 @@ private:
             fail(QStringLiteral("no sheet"));
     }
 
-    bool flagAttribute(const char* name)
-    {
-        return intAttribute(name, 0, 1, 0) == 1;
-    }
+    bool flagAttribute(const char* name) { return intAttribute(name, 0, 1, 0) == 1; }
 
     QColor colorAttribute(const char* name, const QColor& fallback)
     {

@@ -113,9 +113,8 @@ private:
             return;
         body_.writeStartElement(QStringLiteral("page"));
         const std::pair<const char*, int> values[] = {
-            {"w", setup.width},          {"h", setup.height},
-            {"t", setup.topMargin},      {"b", setup.bottomMargin},
-            {"l", setup.leftMargin},     {"r", setup.rightMargin},
+            {"w", setup.width},           {"h", setup.height},         {"t", setup.topMargin},
+            {"b", setup.bottomMargin},    {"l", setup.leftMargin},     {"r", setup.rightMargin},
             {"hd", setup.headerDistance}, {"fd", setup.footerDistance}};
         for (const auto& [attribute, value] : values)
             body_.writeAttribute(QLatin1String(attribute), QString::number(value));

@@ -98,8 +98,7 @@ EditAuthor EditController::author()
 // In the fields-only mode text may only enter a field; it takes the field's format.
 bool EditController::mayEditCursor(const QTextCursor& cursor) const
 {
-    return !touchesReadOnlyTable(cursor.document(), cursor.selectionStart(),
-                                 cursor.selectionEnd());
+    return !touchesReadOnlyTable(cursor.document(), cursor.selectionStart(), cursor.selectionEnd());
 }
 
 bool EditController::mayInsertAt(const QTextCursor& cursor, QTextCharFormat& base) const
@@ -314,8 +313,7 @@ bool EditController::cut(QTextCursor& cursor, const std::function<void()>& copy)
 }
 
 bool EditController::command(QTextCursor& cursor, const QString& name,
-                             const std::function<void(QTextCursor&)>& change,
-                             bool inReadOnlyTables)
+                             const std::function<void(QTextCursor&)>& change, bool inReadOnlyTables)
 {
     EditRequest request(EditKind::Command, name);
     if (!ask(request))

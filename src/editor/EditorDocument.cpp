@@ -142,8 +142,7 @@ void EditorDocument::watch(QTextDocument* text)
 {
     connect(text, &QTextDocument::modificationChanged, this, &EditorDocument::updateModified);
     if (SheetText* sheet = SheetText::of(text)) {
-        connect(sheet, &SheetText::storyModificationChanged, this,
-                &EditorDocument::updateModified);
+        connect(sheet, &SheetText::storyModificationChanged, this, &EditorDocument::updateModified);
     }
 }
 

@@ -44,9 +44,9 @@ EditorView::~EditorView()
 {
     // Highlighters clear their marks as they go, which the texts report as changes.
     if (SheetText* text = sheet()) {
-        for (QTextDocument* story : {static_cast<QTextDocument*>(text),
-                                     static_cast<QTextDocument*>(text->header()),
-                                     static_cast<QTextDocument*>(text->footer())}) {
+        for (QTextDocument* story :
+             {static_cast<QTextDocument*>(text), static_cast<QTextDocument*>(text->header()),
+              static_cast<QTextDocument*>(text->footer())}) {
             if (story)
                 disconnect(story, nullptr, this, nullptr);
         }
@@ -111,8 +111,7 @@ void EditorView::showSheet(QTextDocument* sheetText)
     connect(sheetText, &QTextDocument::contentsChanged, this, &EditorView::contentChanged);
     if (text) {
         connect(text, &SheetText::pagesChanged, this, &EditorView::pagesChanged);
-        connect(text->pageLayout(), &PageLayout::pageCountChanged, this,
-                &EditorView::pagesChanged);
+        connect(text->pageLayout(), &PageLayout::pageCountChanged, this, &EditorView::pagesChanged);
     }
     verticalScrollBar()->setValue(0);
     pagesChanged();
@@ -506,8 +505,8 @@ int EditorView::objectAt(const QPoint& point, int* handle) const
             if (handle) {
                 *handle = -1;
                 if (it->id == selectedObject_) {
-                    const QPointF corners[4] = {rect.topLeft(), rect.topRight(),
-                                                rect.bottomLeft(), rect.bottomRight()};
+                    const QPointF corners[4] = {rect.topLeft(), rect.topRight(), rect.bottomLeft(),
+                                                rect.bottomRight()};
                     for (int i = 0; i < 4; ++i) {
                         if (QRectF(corners[i] - QPointF(5, 5), QSizeF(10, 10)).contains(point))
                             *handle = i;

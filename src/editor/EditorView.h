@@ -127,7 +127,7 @@ private:
     struct Spot
     {
         int page = 0;
-        QPointF onPage;    // layout pixels from the page's top-left
+        QPointF onPage; // layout pixels from the page's top-left
         Story story = Story::Body;
     };
 

@@ -125,7 +125,8 @@ QMimeData* EditorView::selectionMimeData() const
     }
     const SheetText* text = sheet();
     if (!pictures.isEmpty() && text && text->pictures())
-        data->setData(QString::fromLatin1(PictureStore::MimeType), text->pictures()->pack(pictures));
+        data->setData(QString::fromLatin1(PictureStore::MimeType),
+                      text->pictures()->pack(pictures));
     return data;
 }
 
@@ -149,7 +150,7 @@ bool EditorView::moveCursor(QKeyEvent* event)
     const bool down = event->matches(QKeySequence::MoveToNextPage) ||
                       event->matches(QKeySequence::SelectNextPage);
     const bool up = event->matches(QKeySequence::MoveToPreviousPage) ||
-                     event->matches(QKeySequence::SelectPreviousPage);
+                    event->matches(QKeySequence::SelectPreviousPage);
     if (!down && !up)
         return false;
     const QPoint from = cursorRect().center();
@@ -338,7 +339,7 @@ void EditorView::mousePressEvent(QMouseEvent* event)
     QTextCursor cursor = cursor_;
     const int position = positionAt(spot, story_);
     cursor.setPosition(position, event->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor
-                                                                         : QTextCursor::MoveAnchor);
+                                                                        : QTextCursor::MoveAnchor);
     controller_.breakGroup();
     setTextCursor(cursor);
     selecting_ = true;

@@ -174,8 +174,7 @@ bool lengthFits(const QTextLength& length, const Property& p)
 
 bool validObject(int kind, int version)
 {
-    return kind == QTextFormat::ImageObject ||
-           (version >= 2 && InlineObjects::isFieldObject(kind));
+    return kind == QTextFormat::ImageObject || (version >= 2 && InlineObjects::isFieldObject(kind));
 }
 
 // The text of one property, or a null string when the value cannot be stored.

@@ -79,14 +79,13 @@ class FieldHandler : public QObject, public QTextObjectInterface
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
 public:
-    explicit FieldHandler(QAbstractTextDocumentLayout* layout) : QObject(layout), layout_(layout)
-    {}
+    explicit FieldHandler(QAbstractTextDocumentLayout* layout) : QObject(layout), layout_(layout) {}
 
     QSizeF intrinsicSize(QTextDocument* document, int, const QTextFormat& format) override
     {
         const QFontMetricsF metrics(fontOf(document, format), layout_->paintDevice());
-        const QString sample = format.objectType() == PrintDate ? QStringLiteral("0000-00-00")
-                                                                : QStringLiteral("00");
+        const QString sample =
+            format.objectType() == PrintDate ? QStringLiteral("0000-00-00") : QStringLiteral("00");
         // An object stands on the baseline; as tall as the font's ascent it leaves the line as
         // high as the text around it.
         return QSizeF(metrics.horizontalAdvance(sample), metrics.ascent());

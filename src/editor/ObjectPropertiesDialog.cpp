@@ -76,8 +76,9 @@ std::optional<PageObject> ObjectPropertiesDialog::ask(QWidget* parent, const Pag
 
 void ObjectPropertiesDialog::chooseColour(QPushButton* button, QColor& colour, bool alpha)
 {
-    const QColor chosen = QColorDialog::getColor(
-        colour, this, QString(), alpha ? QColorDialog::ShowAlphaChannel : QColorDialog::ColorDialogOptions());
+    const QColor chosen = QColorDialog::getColor(colour, this, QString(),
+                                                 alpha ? QColorDialog::ShowAlphaChannel
+                                                       : QColorDialog::ColorDialogOptions());
     if (chosen.isValid()) {
         colour = chosen;
         button->setText(colourText(colour));

@@ -246,8 +246,7 @@ void PageLayout::relayout()
     const double width = geometry_.body.width();
     bool stopped = false;
     while (item.isValid()) {
-        const int itemStart =
-            item.frame ? item.frame->firstPosition() - 1 : item.block.position();
+        const int itemStart = item.frame ? item.frame->firstPosition() - 1 : item.block.position();
         if (itemStart > pass.to && unchangedAt(item, state)) {
             stopped = true;
             break;
@@ -296,8 +295,8 @@ FlowState PageLayout::layoutFrameContents(QTextFrame::iterator it, FlowState in,
             } else {
                 TableBox* box = boxOf(frame);
                 box->in = in;
-                const FlowState out = layoutFrameContents(frame->begin(), in, x, width, pass,
-                                                          depth + 1);
+                const FlowState out =
+                    layoutFrameContents(frame->begin(), in, x, width, pass, depth + 1);
                 box->top = in.y;
                 box->bottom = out.y;
                 box->out = out;
@@ -481,8 +480,8 @@ FlowState PageLayout::layoutTable(QTextTable* table, FlowState in, double x, dou
             const double cw = box->columnX[size_t(last)] - box->columnX[size_t(c)] - border -
                               cellPadding(f, 2) - cellPadding(f, 3);
             const FlowState start{top + border / 2 + cellPadding(f, 0), 0};
-            const FlowState end = layoutFrameContents(cell.begin(), start, cx, std::max(1.0, cw),
-                                                      rowPass, depth);
+            const FlowState end =
+                layoutFrameContents(cell.begin(), start, cx, std::max(1.0, cw), rowPass, depth);
             double cellBottom = end.y + end.pendingMargin + cellPadding(f, 1) + border / 2;
             contentBottom[size_t(r) * size_t(columns) + size_t(c)] = end.y;
             cellBottom = std::max(cellBottom, top + f.doubleProperty(TextMarks::CellMinHeight));

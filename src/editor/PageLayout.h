@@ -87,8 +87,8 @@ protected:
 private:
     struct Item
     {
-        QTextBlock block;             // a paragraph of the root frame, or
-        QTextFrame* frame = nullptr;  // a table (or other frame) directly in the root frame
+        QTextBlock block;            // a paragraph of the root frame, or
+        QTextFrame* frame = nullptr; // a table (or other frame) directly in the root frame
         bool isValid() const { return frame || block.isValid(); }
     };
     struct Pass
@@ -113,8 +113,8 @@ private:
     void breakLines(const QTextBlock& block, BlockBox* box, double width) const;
     FlowState placeLines(const QTextBlock& block, BlockBox* box, FlowState in, double x,
                          bool paged);
-    FlowState layoutTable(QTextTable* table, FlowState in, double x, double width,
-                          const Pass& pass, int depth);
+    FlowState layoutTable(QTextTable* table, FlowState in, double x, double width, const Pass& pass,
+                          int depth);
     double fitLine(double y, double height, bool paged) const;
     double nextBodyTop(double y) const;
 

@@ -168,8 +168,7 @@ void PageLayout::drawTable(QPainter* painter, QTextTable* table, const QRectF& c
     const QTextCursor& selection = context.selection;
     if (!selection.isNull() && selection.hasComplexSelection() &&
         selection.currentTable() == table) {
-        selection.selectedTableCells(&selectedTop, &selectedRows, &selectedLeft,
-                                     &selectedColumns);
+        selection.selectedTableCells(&selectedTop, &selectedRows, &selectedLeft, &selectedColumns);
     }
 
     // The parts of a rectangle that lie in the text area of each page it crosses.
@@ -231,8 +230,8 @@ void PageLayout::drawTable(QPainter* painter, QTextTable* table, const QRectF& c
                 }
                 painter->save();
                 if (framed) {
-                    painter->setPen(QPen(borderColor, border, Qt::SolidLine, Qt::SquareCap,
-                                         Qt::MiterJoin));
+                    painter->setPen(
+                        QPen(borderColor, border, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
                 } else if (context.screen) {
                     QPen grid(GridOnScreen, 0, Qt::DotLine);
                     painter->setPen(grid);

@@ -65,8 +65,7 @@ int PageLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) cons
         item = itemFor(document()->lastBlock());
     if (!item.isValid())
         return -1;
-    if (accuracy == Qt::ExactHit &&
-        (point.y() < itemTop(item) || point.y() > itemBottom(item))) {
+    if (accuracy == Qt::ExactHit && (point.y() < itemTop(item) || point.y() > itemBottom(item))) {
         return -1;
     }
     return hitItem(item, point);
@@ -142,8 +141,7 @@ QRectF PageLayout::caretRect(int position, int preeditCursor) const
     const QPointF origin = layout->position();
     if (!line.isValid())
         return QRectF(origin, QSizeF(1, 12));
-    return QRectF(origin.x() + line.cursorToX(relative), origin.y() + line.y(), 1,
-                  line.height());
+    return QRectF(origin.x() + line.cursorToX(relative), origin.y() + line.y(), 1, line.height());
 }
 
 int PageLayout::pageOfPosition(int position) const

@@ -25,8 +25,7 @@ void drawObject(QPainter& painter, const SheetText& sheet, const PageObject& obj
     painter.save();
     switch (object.kind) {
     case ObjectKind::Picture: {
-        const QImage image =
-            sheet.pictures() ? sheet.pictures()->image(object.picture) : QImage();
+        const QImage image = sheet.pictures() ? sheet.pictures()->image(object.picture) : QImage();
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         if (image.isNull())
             painter.fillRect(rect, QColor(230, 230, 230));
@@ -36,8 +35,8 @@ void drawObject(QPainter& painter, const SheetText& sheet, const PageObject& obj
     }
     case ObjectKind::Line: {
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(object.penColor, toPixels(object.penWidth), Qt::SolidLine,
-                            Qt::FlatCap));
+        painter.setPen(
+            QPen(object.penColor, toPixels(object.penWidth), Qt::SolidLine, Qt::FlatCap));
         const QRectF r = rect.normalized();
         if (object.rising)
             painter.drawLine(r.bottomLeft(), r.topRight());
@@ -102,8 +101,7 @@ void drawStory(QPainter& painter, const StoryText* story, const QRectF& at, bool
         context = options.text;
     context.screen = options.screen;
     const double height = std::max(at.height(), story->pageLayout()->contentHeight());
-    story->pageLayout()->drawAll(&painter, QRectF(-at.left(), 0, 3 * at.width(), height),
-                                 context);
+    story->pageLayout()->drawAll(&painter, QRectF(-at.left(), 0, 3 * at.width(), height), context);
     painter.restore();
 }
 

@@ -24,8 +24,8 @@ struct Options
 {
     bool screen = false;
     Editing editing = Editing::Body;
-    int editingPage = 0; // the page whose header or footer holds the caret
-    PageLayout::DrawContext text;  // caret and selection of the story being edited
+    int editingPage = 0;          // the page whose header or footer holds the caret
+    PageLayout::DrawContext text; // caret and selection of the story being edited
     int selectedObject = 0;
     // Only this part of the page (in page coordinates) needs drawing; null for the whole page.
     QRectF exposed;

@@ -6,13 +6,12 @@ using PageUnits::toPixels;
 
 PageSetup PageSetup::turned() const
 {
+    // The margins go with the sides as a transposed page has them, so that turning back gives
+    // the set-up one started from.
     PageSetup t = *this;
     std::swap(t.width, t.height);
-    // Turning a portrait page to the left puts its left margin at the bottom.
-    t.topMargin = rightMargin;
-    t.rightMargin = bottomMargin;
-    t.bottomMargin = leftMargin;
-    t.leftMargin = topMargin;
+    std::swap(t.topMargin, t.leftMargin);
+    std::swap(t.bottomMargin, t.rightMargin);
     return t;
 }
 

@@ -44,11 +44,14 @@ constexpr double pointsPerPixel = 72.0 / PageUnits::LayoutDpi;
 
 ParagraphDialog::ParagraphDialog(double characterWidth, QWidget* parent)
     : QDialog(parent), characterWidth_(std::max(1.0, characterWidth)), alignment_(new QComboBox),
-      left_(spin(100, 0.5, QStringLiteral(" 字符"))), right_(spin(100, 0.5, QStringLiteral(" 字符"))),
-      special_(new QComboBox), specialBy_(spin(100, 0.5, QStringLiteral(" 字符"))),
-      before_(spin(1000, 0.5, QStringLiteral(" 磅"))), after_(spin(1000, 0.5, QStringLiteral(" 磅"))),
-      spacing_(new QComboBox), spacingBy_(spin(1000, 0.5, QString()))
+      left_(spin(100, 0.5, QStringLiteral(" 字符"))),
+      right_(spin(100, 0.5, QStringLiteral(" 字符"))), special_(new QComboBox),
+      specialBy_(spin(100, 0.5, QStringLiteral(" 字符"))),
+      before_(spin(1000, 0.5, QStringLiteral(" 磅"))),
+      after_(spin(1000, 0.5, QStringLiteral(" 磅"))), spacing_(new QComboBox),
+      spacingBy_(spin(1000, 0.5, QString()))
 {
+    spacingBy_->setDecimals(2);
     setWindowTitle(QStringLiteral("段落"));
     alignment_->addItems({QStringLiteral("左对齐"), QStringLiteral("居中"),
                           QStringLiteral("右对齐"), QStringLiteral("两端对齐")});
@@ -87,9 +90,8 @@ ParagraphDialog::ParagraphDialog(double characterWidth, QWidget* parent)
     setFormat(QTextBlockFormat());
 }
 
-std::optional<QTextBlockFormat> ParagraphDialog::ask(QWidget* parent,
-                                                     const QTextBlockFormat& current,
-                                                     double characterWidth)
+std::optional<QTextBlockFormat>
+ParagraphDialog::ask(QWidget* parent, const QTextBlockFormat& current, double characterWidth)
 {
     ParagraphDialog dialog(characterWidth, parent);
     dialog.setFormat(current);

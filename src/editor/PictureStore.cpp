@@ -44,8 +44,8 @@ QImage PictureStore::readFile(const QString& path)
     }
     const int longSide = std::max(size.width(), size.height());
     const int shortSide = std::min(size.width(), size.height());
-    const double shrink = std::min({1.0, double(MaxLongSide) / longSide,
-                                    double(MaxShortSide) / shortSide});
+    const double shrink =
+        std::min({1.0, double(MaxLongSide) / longSide, double(MaxShortSide) / shortSide});
     if (shrink < 1)
         reader.setScaledSize((QSizeF(size) * shrink).toSize().expandedTo(QSize(1, 1)));
     return reader.read();

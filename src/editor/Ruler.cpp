@@ -54,8 +54,8 @@ void Ruler::paintEvent(QPaintEvent*)
     int page = view_->currentPage();
     if (!view_->pageRect(page).intersects(QRectF(view_->viewport()->rect())))
         page = view_->pageAt(view_->viewport()->rect().center(), nullptr);
-    const QPoint offset = view_->viewport()->mapTo(window(), QPoint(0, 0)) -
-                          mapTo(window(), QPoint(0, 0));
+    const QPoint offset =
+        view_->viewport()->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0));
     const QRectF paper = view_->pageRect(page).translated(offset);
     const double s = view_->scale();
     const QRectF body = sheet->pageLayout()->geometry().body;

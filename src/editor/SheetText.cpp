@@ -170,9 +170,9 @@ void SheetText::updateGeometry()
 
 void SheetText::renamePictures(const QHash<QString, QString>& names)
 {
-    for (QTextDocument* story : {static_cast<QTextDocument*>(this),
-                                 static_cast<QTextDocument*>(header_.get()),
-                                 static_cast<QTextDocument*>(footer_.get())}) {
+    for (QTextDocument* story :
+         {static_cast<QTextDocument*>(this), static_cast<QTextDocument*>(header_.get()),
+          static_cast<QTextDocument*>(footer_.get())}) {
         if (!story)
             continue;
         // Renaming is no edit anybody could want to undo.
@@ -193,8 +193,8 @@ void SheetText::renamePictures(const QHash<QString, QString>& names)
                 if (!names.contains(name))
                     continue;
                 format.setProperty(QTextFormat::ImageName, names.value(name));
-                runs.push_back(Run{fragment.position(), fragment.position() + fragment.length(),
-                                   format});
+                runs.push_back(
+                    Run{fragment.position(), fragment.position() + fragment.length(), format});
             }
         }
         for (const Run& run : runs) {
@@ -213,8 +213,7 @@ void SheetText::renamePictures(const QHash<QString, QString>& names)
 
 bool SheetText::isAnyModified() const
 {
-    return isModified() || (header_ && header_->isModified()) ||
-           (footer_ && footer_->isModified());
+    return isModified() || (header_ && header_->isModified()) || (footer_ && footer_->isModified());
 }
 
 void SheetText::setAllModified(bool modified)

@@ -64,8 +64,10 @@ TableFormatDialog::TableFormatDialog(QWidget* parent)
     padding_->setSuffix(QStringLiteral(" 毫米"));
     width_->setRange(10, 100);
     width_->setSuffix(QStringLiteral(" %"));
-    alignment_->addItems({QStringLiteral("左对齐"), QStringLiteral("居中"), QStringLiteral("右对齐")});
-    cellAlignment_->addItems({QStringLiteral("顶端"), QStringLiteral("居中"), QStringLiteral("底端")});
+    alignment_->addItems(
+        {QStringLiteral("左对齐"), QStringLiteral("居中"), QStringLiteral("右对齐")});
+    cellAlignment_->addItems(
+        {QStringLiteral("顶端"), QStringLiteral("居中"), QStringLiteral("底端")});
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("边框宽度"), border_);
     form->addRow(QStringLiteral("边框颜色"), colour_);
@@ -78,8 +80,7 @@ TableFormatDialog::TableFormatDialog(QWidget* parent)
     setLook(Look());
 }
 
-std::optional<TableFormatDialog::Look> TableFormatDialog::ask(QWidget* parent,
-                                                              const Look& current)
+std::optional<TableFormatDialog::Look> TableFormatDialog::ask(QWidget* parent, const Look& current)
 {
     TableFormatDialog dialog(parent);
     dialog.setLook(current);
@@ -101,8 +102,8 @@ void TableFormatDialog::setLook(const Look& look)
 {
     const QTextTableFormat& f = look.table;
     border_->setValue(f.border() * PointsPerPixel);
-    borderColour_ = f.borderBrush().style() == Qt::NoBrush ? QColor(Qt::black)
-                                                            : f.borderBrush().color();
+    borderColour_ =
+        f.borderBrush().style() == Qt::NoBrush ? QColor(Qt::black) : f.borderBrush().color();
     colour_->setText(borderColour_.name());
     padding_->setValue(PageUnits::toTenthsOfMm(f.cellPadding()) / 10.0);
     const QTextLength width = f.width();

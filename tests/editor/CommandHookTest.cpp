@@ -65,7 +65,8 @@ void nothing(DocumentEditor&) {}
 const Command Commands[] = {
     {"SetFontName", EditKind::Command, nothing,
      [](DocumentEditor& e) { return e.SetFontName(QStringLiteral("黑体")); }},
-    {"SetFontSize", EditKind::Command, nothing, [](DocumentEditor& e) { return e.SetFontSize(-3); }},
+    {"SetFontSize", EditKind::Command, nothing,
+     [](DocumentEditor& e) { return e.SetFontSize(-3); }},
     {"SetBold", EditKind::Command, nothing, [](DocumentEditor& e) { return e.SetBold(true); }},
     {"SetItalic", EditKind::Command, nothing, [](DocumentEditor& e) { return e.SetItalic(true); }},
     {"SetUnderline", EditKind::Command, nothing,

@@ -26,10 +26,9 @@ struct SizeCode
 };
 
 const SizeCode SizeCodes[] = {
-    {-1, 26},  {-2, 24},  {-3, 22},  {-4, 18},    {-5, 16},   {-6, 15},  {-7, 14},
-    {-8, 12},  {-9, 10.5}, {-10, 9}, {-11, 7.5},  {-12, 6.5}, {-13, 5.5}, {-14, 5},
-    {42, 42},  {37, 37},  {10.5, 10.5}, {624, 624}, {0, 0},   {-15, 0},  {-1.5, 0},
-    {0.5, 0},  {2000, 0},
+    {-1, 26},     {-2, 24},   {-3, 22},   {-4, 18},   {-5, 16},   {-6, 15}, {-7, 14},  {-8, 12},
+    {-9, 10.5},   {-10, 9},   {-11, 7.5}, {-12, 6.5}, {-13, 5.5}, {-14, 5}, {42, 42},  {37, 37},
+    {10.5, 10.5}, {624, 624}, {0, 0},     {-15, 0},   {-1.5, 0},  {0.5, 0}, {2000, 0},
 };
 
 class FontSize : public ::testing::TestWithParam<SizeCode>
@@ -70,7 +69,9 @@ const Formatting Formats[] = {
          return c.fontFamilies().toStringList() == QStringList{QStringLiteral("黑体")};
      }},
     {"SetBold", [](DocumentEditor& e) { return e.SetBold(true); },
-     [](const QTextCharFormat& c, const QTextBlockFormat&) { return c.fontWeight() == QFont::Bold; }},
+     [](const QTextCharFormat& c, const QTextBlockFormat&) {
+         return c.fontWeight() == QFont::Bold;
+     }},
     {"SetItalic", [](DocumentEditor& e) { return e.SetItalic(true); },
      [](const QTextCharFormat& c, const QTextBlockFormat&) { return c.fontItalic(); }},
     {"SetUnderline", [](DocumentEditor& e) { return e.SetUnderline(true); },
@@ -88,7 +89,9 @@ const Formatting Formats[] = {
          return b.alignment() == Qt::AlignHCenter;
      }},
     {"Right", [](DocumentEditor& e) { return e.SetAlignment(2); },
-     [](const QTextCharFormat&, const QTextBlockFormat& b) { return b.alignment() == Qt::AlignRight; }},
+     [](const QTextCharFormat&, const QTextBlockFormat& b) {
+         return b.alignment() == Qt::AlignRight;
+     }},
     {"FirstLineIndent",
      [](DocumentEditor& e) {
          QTextBlockFormat f;

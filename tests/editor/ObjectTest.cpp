@@ -31,12 +31,16 @@ protected:
     {
         QString text;
         for (int i = 0; i < 110; ++i)
-            text += QStringLiteral("患者自述三天前无明显诱因出现头痛，以双侧颞部为主，伴恶心%1\n").arg(i);
+            text += QStringLiteral("患者自述三天前无明显诱因出现头痛，以双侧颞部为主，伴恶心%1\n")
+                        .arg(i);
         text.chop(1);
         fill(*editor, text);
     }
 
-    const PageObject& object(int index) { return objects = editor->GetObjects(), objects.at(size_t(index)); }
+    const PageObject& object(int index)
+    {
+        return objects = editor->GetObjects(), objects.at(size_t(index));
+    }
 
     QTemporaryDir dir;
     QString whiteFile;
@@ -261,8 +265,8 @@ TEST_F(Objects, DraggingMovesAnObjectUnlessItIsLocked)
     editor->InsertRectangle(600, 600, 400, 400);
     const QRect before = object(0).box;
     const EditorView* view = editor->view();
-    const QPointF corner = view->pageRect(0).topLeft() + QPointF(toPixels(800), toPixels(800)) *
-                                                              view->scale();
+    const QPointF corner =
+        view->pageRect(0).topLeft() + QPointF(toPixels(800), toPixels(800)) * view->scale();
     const QPoint from = corner.toPoint();
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
     QTest::mouseMove(view->viewport(), from + QPoint(40, 20));

@@ -13,7 +13,8 @@ using namespace EditorTesting;
 
 namespace {
 
-const QString Line34 = QStringLiteral("患者三年前无明显诱因出现头痛，以双侧颞部为主，呈搏动性胀痛，每次持续数");
+const QString Line34 =
+    QStringLiteral("患者三年前无明显诱因出现头痛，以双侧颞部为主，呈搏动性胀痛，每次持续数");
 
 SheetText* pages(DocumentEditor& e)
 {
@@ -75,10 +76,8 @@ struct Edit
 };
 
 const Edit Edits[] = {
-    {"CharacterWithinALine",
-     [](DocumentEditor& e) { at(e, 10).insertText(QStringLiteral("字")); }},
-    {"TextThatAddsALine",
-     [](DocumentEditor& e) { at(e, 10).insertText(Line34.repeated(2)); }},
+    {"CharacterWithinALine", [](DocumentEditor& e) { at(e, 10).insertText(QStringLiteral("字")); }},
+    {"TextThatAddsALine", [](DocumentEditor& e) { at(e, 10).insertText(Line34.repeated(2)); }},
     {"ParagraphBreak", [](DocumentEditor& e) { at(e, 40).insertBlock(); }},
     {"JoinedParagraphs",
      [](DocumentEditor& e) {

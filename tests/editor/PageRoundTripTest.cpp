@@ -138,16 +138,17 @@ const PageCase Cases[] = {
          EXPECT_TRUE(table->format().boolProperty(TextMarks::ReadOnlyTable));
          EXPECT_TRUE(TextMarks::isFieldCell(table->cellAt(0, 0).format()));
          EXPECT_FALSE(TextMarks::isFieldCell(table->cellAt(0, 1).format()));
-         const double height = table->cellAt(1, 1).format().doubleProperty(TextMarks::CellMinHeight);
+         const double height =
+             table->cellAt(1, 1).format().doubleProperty(TextMarks::CellMinHeight);
          EXPECT_GT(height, 30);
          EXPECT_EQ(table->cellAt(0, 0).format().doubleProperty(TextMarks::CellMinHeight), height);
      }},
     {"ThePictureOfALineAndThePictureOfAPage",
      [](DocumentEditor& e) {
          ASSERT_EQ(e.InsertPicture(pictureFile(QStringLiteral("a.png"), Qt::blue)), 0);
-         ASSERT_EQ(e.InsertPictureFile(10, 10, pictureFile(QStringLiteral("b.png"), Qt::green),
-                                       100, 100),
-                   0);
+         ASSERT_EQ(
+             e.InsertPictureFile(10, 10, pictureFile(QStringLiteral("b.png"), Qt::green), 100, 100),
+             0);
      },
      [](DocumentEditor& e) {
          const QString inLine =
@@ -157,8 +158,7 @@ const PageCase Cases[] = {
          EXPECT_EQ(e.document().pictures()->image(inLine).pixelColor(0, 0), QColor(Qt::blue));
          EXPECT_EQ(e.document().pictures()->image(onPage).pixelColor(0, 0), QColor(Qt::green));
      }},
-    {"SampleRecord",
-     [](DocumentEditor& e) { SampleRecord::build(e, scratch()); },
+    {"SampleRecord", [](DocumentEditor& e) { SampleRecord::build(e, scratch()); },
      [](DocumentEditor& e) {
          EXPECT_EQ(e.GetPageCount(), 3);
          EXPECT_TRUE(e.GetPlainText().contains(QStringLiteral("加重伴呕吐一天")));
@@ -222,8 +222,8 @@ TEST(PictureNames, APastedSheetWhosePictureNameIsTakenKeepsItsOwnPicture)
     ASSERT_EQ(loaded->LoadFromText(ours->SaveToText()), 0);
     auto colourOf = [&](const QString& sheetName) {
         loaded->SetActiveSheet(sheetName);
-        const QString name = RevisionEditing::formatAt(sheet(*loaded), 0)
-                                 .stringProperty(QTextFormat::ImageName);
+        const QString name =
+            RevisionEditing::formatAt(sheet(*loaded), 0).stringProperty(QTextFormat::ImageName);
         return loaded->document().pictures()->image(name).pixelColor(0, 0);
     };
     EXPECT_EQ(colourOf(QStringLiteral("sheet1")), QColor(Qt::red));

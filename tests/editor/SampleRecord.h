@@ -164,8 +164,9 @@ inline void build(DocumentEditor& e, const QTemporaryDir& scratch)
     heading(e, QStringLiteral("初步诊断："));
     paragraph(e, QStringLiteral("1. 偏头痛；2. 高血压病2级（中危）。"));
     heading(e, QStringLiteral("诊疗计划："));
-    paragraph(e, QStringLiteral("神经内科护理常规，二级护理，低盐低脂饮食；完善头颅磁共振、"
-                                "经颅多普勒及血脂、血糖检查；予止痛、降压对症治疗，监测血压变化。"));
+    paragraph(e,
+              QStringLiteral("神经内科护理常规，二级护理，低盐低脂饮食；完善头颅磁共振、"
+                             "经颅多普勒及血脂、血糖检查；予止痛、降压对症治疗，监测血压变化。"));
     for (int i = 0; i < 9; ++i)
         paragraph(e, history);
     e.SetAlignment(2);

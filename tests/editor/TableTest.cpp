@@ -84,28 +84,58 @@ struct TableCase
 {
     const char* name;
     std::function<int(DocumentEditor&)> run;
-    const char* shape;                                // of the table afterwards
-    const char* before = "a|b|c/d|e|f/g|h|i";        // and once the command is undone
+    const char* shape;                        // of the table afterwards
+    const char* before = "a|b|c/d|e|f/g|h|i"; // and once the command is undone
 };
 
 const TableCase Cases[] = {
-    {"InsertRowBefore", [](DocumentEditor& e) { caretIn(e, 1, 1); return e.InsertRowBefore(); },
+    {"InsertRowBefore",
+     [](DocumentEditor& e) {
+         caretIn(e, 1, 1);
+         return e.InsertRowBefore();
+     },
      "a|b|c/||/d|e|f/g|h|i"},
-    {"InsertRowAfter", [](DocumentEditor& e) { caretIn(e, 1, 1); return e.InsertRowAfter(); },
+    {"InsertRowAfter",
+     [](DocumentEditor& e) {
+         caretIn(e, 1, 1);
+         return e.InsertRowAfter();
+     },
      "a|b|c/d|e|f/||/g|h|i"},
-    {"DeleteRow", [](DocumentEditor& e) { caretIn(e, 1, 1); return e.DeleteRow(); },
+    {"DeleteRow",
+     [](DocumentEditor& e) {
+         caretIn(e, 1, 1);
+         return e.DeleteRow();
+     },
      "a|b|c/g|h|i"},
     {"DeleteRowsOfACellSelection",
-     [](DocumentEditor& e) { cellsFrom(e, 0, 0, 1, 1); return e.DeleteRow(); }, "g|h|i"},
+     [](DocumentEditor& e) {
+         cellsFrom(e, 0, 0, 1, 1);
+         return e.DeleteRow();
+     },
+     "g|h|i"},
     {"InsertColumnBefore",
-     [](DocumentEditor& e) { caretIn(e, 0, 0); return e.InsertColumnBefore(); },
+     [](DocumentEditor& e) {
+         caretIn(e, 0, 0);
+         return e.InsertColumnBefore();
+     },
      "|a|b|c/|d|e|f/|g|h|i"},
-    {"InsertColumnAfter", [](DocumentEditor& e) { caretIn(e, 0, 2); return e.InsertColumnAfter(); },
+    {"InsertColumnAfter",
+     [](DocumentEditor& e) {
+         caretIn(e, 0, 2);
+         return e.InsertColumnAfter();
+     },
      "a|b|c|/d|e|f|/g|h|i|"},
-    {"DeleteColumn", [](DocumentEditor& e) { caretIn(e, 2, 1); return e.DeleteColumn(); },
+    {"DeleteColumn",
+     [](DocumentEditor& e) {
+         caretIn(e, 2, 1);
+         return e.DeleteColumn();
+     },
      "a|c/d|f/g|i"},
     {"MergeTableJoinsTheSelectedCells",
-     [](DocumentEditor& e) { cellsFrom(e, 0, 0, 1, 1); return e.MergeTable(); },
+     [](DocumentEditor& e) {
+         cellsFrom(e, 0, 0, 1, 1);
+         return e.MergeTable();
+     },
      "a b+d e|<|c/^|^|f/g|h|i"},
     {"SplitTableUndoesAMerge",
      [](DocumentEditor& e) {
@@ -116,7 +146,11 @@ const TableCase Cases[] = {
      },
      "a|b|c/d e f||/g|h|i", "a|b|c/d e f|<|</g|h|i"},
     {"DeletingTheLastRowsRemovesTheTable",
-     [](DocumentEditor& e) { cellsFrom(e, 0, 0, 2, 2); return e.DeleteRow(); }, "no table"},
+     [](DocumentEditor& e) {
+         cellsFrom(e, 0, 0, 2, 2);
+         return e.DeleteRow();
+     },
+     "no table"},
 };
 
 class TableCommand : public ::testing::TestWithParam<TableCase>
@@ -249,14 +283,22 @@ struct ReadOnlyEdit
 };
 
 const ReadOnlyEdit ReadOnlyEdits[] = {
-    {"TypedKey", [](DocumentEditor& e) { caretIn(e, 1, 1); QTest::keyClick(e.view(), 'x'); }},
+    {"TypedKey",
+     [](DocumentEditor& e) {
+         caretIn(e, 1, 1);
+         QTest::keyClick(e.view(), 'x');
+     }},
     {"Backspace",
      [](DocumentEditor& e) {
          QTextCursor c = firstTable(e)->cellAt(1, 1).lastCursorPosition();
          e.view()->setTextCursor(c);
          QTest::keyClick(e.view(), Qt::Key_Backspace);
      }},
-    {"InsertText", [](DocumentEditor& e) { caretIn(e, 0, 0); e.InsertText(QStringLiteral("插")); }},
+    {"InsertText",
+     [](DocumentEditor& e) {
+         caretIn(e, 0, 0);
+         e.InsertText(QStringLiteral("插"));
+     }},
     {"SetBold",
      [](DocumentEditor& e) {
          cellsFrom(e, 0, 0, 1, 1);
@@ -267,10 +309,26 @@ const ReadOnlyEdit ReadOnlyEdits[] = {
          select(e, 0, sheet(e)->characterCount() - 1);
          QTest::keyClick(e.view(), Qt::Key_Delete);
      }},
-    {"InsertRow", [](DocumentEditor& e) { caretIn(e, 0, 0); e.InsertRowAfter(); }},
-    {"DeleteColumn", [](DocumentEditor& e) { caretIn(e, 0, 0); e.DeleteColumn(); }},
-    {"MergeCells", [](DocumentEditor& e) { cellsFrom(e, 0, 0, 1, 1); e.MergeTable(); }},
-    {"ConvertCell", [](DocumentEditor& e) { caretIn(e, 0, 0); e.ConvertCell(); }},
+    {"InsertRow",
+     [](DocumentEditor& e) {
+         caretIn(e, 0, 0);
+         e.InsertRowAfter();
+     }},
+    {"DeleteColumn",
+     [](DocumentEditor& e) {
+         caretIn(e, 0, 0);
+         e.DeleteColumn();
+     }},
+    {"MergeCells",
+     [](DocumentEditor& e) {
+         cellsFrom(e, 0, 0, 1, 1);
+         e.MergeTable();
+     }},
+    {"ConvertCell",
+     [](DocumentEditor& e) {
+         caretIn(e, 0, 0);
+         e.ConvertCell();
+     }},
 };
 
 class ReadOnlyTable : public ::testing::TestWithParam<ReadOnlyEdit>

@@ -42,9 +42,9 @@ struct ZoomCase
     bool accepted;
 };
 
-const ZoomCase Zooms[] = {{400, true}, {300, true}, {200, true}, {100, true}, {75, true},
-                          {50, true},  {25, true},  {10, true},  {2, true},   {3, true},
-                          {4, true},   {0, false},  {1, false},  {5, false},  {9, false},
+const ZoomCase Zooms[] = {{400, true},  {300, true},  {200, true}, {100, true}, {75, true},
+                          {50, true},   {25, true},   {10, true},  {2, true},   {3, true},
+                          {4, true},    {0, false},   {1, false},  {5, false},  {9, false},
                           {501, false}, {-100, false}};
 
 class Zoom : public ::testing::TestWithParam<ZoomCase>
@@ -139,8 +139,8 @@ TEST(HeaderEditing, ADoubleClickOnTheHeaderEditsItAndEscapeLeavesIt)
     fill(*editor, QStringLiteral("正文"));
     EditorView* view = editor->view();
     const QRectF page = view->pageRect(0);
-    const QPoint inHeader = (page.topLeft() + QPointF(page.width() / 2, 60 * view->scale()))
-                                .toPoint();
+    const QPoint inHeader =
+        (page.topLeft() + QPointF(page.width() / 2, 60 * view->scale())).toPoint();
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, inHeader);
     ASSERT_EQ(view->story(), EditorView::Story::Header);
     QTest::keyClicks(view, "abc");
