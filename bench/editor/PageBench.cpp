@@ -7,6 +7,7 @@
 #include "editor/EditController.h"
 #include "editor/EditorView.h"
 #include "editor/PageLayout.h"
+#include "editor/Printing.h"
 #include "editor/SheetText.h"
 
 #include <QElapsedTimer>
@@ -47,7 +48,7 @@ void BM_RepaintOnePage(benchmark::State& state)
     editor.resize(900, 1200);
     editor.show();
     EditorView* view = editor.view();
-    view->setZoom(EditorView::WholePage);
+    view->setZoom(100);
     QImage target(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         view->viewport()->render(&target);
@@ -56,18 +57,30 @@ void BM_RepaintOnePage(benchmark::State& state)
     state.counters["pages"] = view->pageCount();
 }
 
+// Both sheets, one file each: the whole 200,000 characters, through what ExportPdf does for the
+// active sheet.
 void BM_ExportPdf(benchmark::State& state)
 {
-    DocumentEditor editor;
-    buildBenchDocument(editor.document());
+    EditorDocument document;
+    buildBenchDocument(document);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("record.pdf"));
+    auto path = [&](int sheet) { return dir.filePath(QStringLiteral("%1.pdf").arg(sheet)); };
+    for (int i = 0; i < document.sheetCount(); ++i)
+        document.sheetText(i)->pageLayout()->ensureLayout(); // timed in BM_LayoutIntoPages
     for (auto _ : state) {
-        if (editor.ExportPdf(path) != 0)
-            state.SkipWithError("ExportPdf failed");
+        for (int i = 0; i < document.sheetCount(); ++i) {
+            if (!Printing::exportPdf(*document.sheetText(i), path(i), document.sheetName(i)))
+                state.SkipWithError("ExportPdf failed");
+        }
     }
-    state.counters["pages"] = editor.document().activeSheetText()->pageCount();
-    state.counters["bytes"] = double(QFileInfo(path).size());
+    double pages = 0;
+    double bytes = 0;
+    for (int i = 0; i < document.sheetCount(); ++i) {
+        pages += document.sheetText(i)->pageCount();
+        bytes += double(QFileInfo(path(i)).size());
+    }
+    state.counters["pages"] = pages;
+    state.counters["bytes"] = bytes;
 }
 
 // A typed character at random places of a shown 100-page record with tracking on, each followed
