@@ -146,18 +146,19 @@ void paintPage(QPainter& painter, const SheetText& sheet, int page, const Option
     const bool storyEditing = options.screen && options.editing != Editing::Body;
     const bool onEditedPage = page == options.editingPage;
     {
+        // While one of them is edited, the rest of the page is dimmed.
         painter.save();
         if (storyEditing)
             painter.setOpacity(0.45);
-        const QRectF header = sheet.headerRect();
-        drawStory(painter, sheet.header(), header,
-                  options.editing == Editing::Header && onEditedPage, options);
-        drawStory(painter, sheet.footer(), sheet.footerRect(),
-                  options.editing == Editing::Footer && onEditedPage, options);
+        if (options.editing != Editing::Header || !storyEditing)
+            drawStory(painter, sheet.header(), sheet.headerRect(),
+                      options.editing == Editing::Header && onEditedPage, options);
+        if (options.editing != Editing::Footer || !storyEditing)
+            drawStory(painter, sheet.footer(), sheet.footerRect(),
+                      options.editing == Editing::Footer && onEditedPage, options);
         painter.restore();
     }
     if (storyEditing) {
-        // The story being edited is drawn at full strength over the dimmed one.
         const bool header = options.editing == Editing::Header;
         const QRectF at = header ? sheet.headerRect() : sheet.footerRect();
         drawStory(painter, header ? sheet.header() : sheet.footer(), at, onEditedPage, options);
