@@ -57,8 +57,9 @@ public:
     QString GetPlainText() const;
     // One empty sheet "sheet1".
     int NewDocument();
-    // Replaces every occurrence in the active sheet, tracked when tracking is on. `options`: 0
-    // matches case exactly, 1 ignores case. Non-zero only for an empty `find`.
+    // Replaces every occurrence in the active sheet (its header and footer included), tracked
+    // when tracking is on. `options`: 0 matches case exactly, 1 ignores case. Non-zero only for
+    // an empty `find`.
     int ReplaceAll(const QString& find, const QString& replacement, int options = 0);
     // Inserts at the caret, replacing a selection.
     int InsertText(const QString& text);

@@ -1,6 +1,7 @@
 #include "editor/EditController.h"
 
 #include "editor/EditorDocument.h"
+#include "editor/SheetText.h"
 #include "editor/TextMarks.h"
 
 #include <QMimeData>
@@ -390,12 +391,27 @@ bool EditController::redo(QTextCursor& cursor, bool byUser)
     return true;
 }
 
+// Placeholders stand in headers and footers as much as in the text ("{医院名称}" heads many a
+// page), so all three are filled.
 int EditController::replaceAll(const QString& find, const QString& replacement,
                                Qt::CaseSensitivity cs)
 {
     if (find.isEmpty())
         return 0;
-    QTextDocument* text = document_->activeSheet();
+    int count = replaceIn(document_->activeSheet(), find, replacement, cs);
+    if (const SheetText* sheet = document_->activeSheetText()) {
+        for (QTextDocument* story : {static_cast<QTextDocument*>(sheet->header()),
+                                     static_cast<QTextDocument*>(sheet->footer())}) {
+            if (story)
+                count += replaceIn(story, find, replacement, cs);
+        }
+    }
+    return count;
+}
+
+int EditController::replaceIn(QTextDocument* text, const QString& find, const QString& replacement,
+                              Qt::CaseSensitivity cs)
+{
     const RevisionTable& table = document_->revisions();
     // Matches are looked for in each paragraph as it reads, struck-out text left out.
     struct Match
@@ -446,7 +462,15 @@ int EditController::replaceAll(const QString& find, const QString& replacement,
 
 void EditController::acceptAll()
 {
-    for (int i = 0; i < document_->sheetCount(); ++i)
+    for (int i = 0; i < document_->sheetCount(); ++i) {
         RevisionEditing::acceptAll(document_->sheet(i), document_->revisions());
+        if (const SheetText* sheet = document_->sheetText(i)) {
+            for (QTextDocument* story : {static_cast<QTextDocument*>(sheet->header()),
+                                         static_cast<QTextDocument*>(sheet->footer())}) {
+                if (story)
+                    RevisionEditing::acceptAll(story, document_->revisions());
+            }
+        }
+    }
     group_ = {};
 }

@@ -96,6 +96,8 @@ private:
     bool mayInsertAt(const QTextCursor& cursor, QTextCharFormat& base) const;
     bool mayRemove(QTextDocument* text, int from, int to) const;
     bool mayEditCursor(const QTextCursor& cursor) const;
+    int replaceIn(QTextDocument* text, const QString& find, const QString& replacement,
+                  Qt::CaseSensitivity cs);
     bool replaceSelectionWith(QTextCursor& cursor, const QString& text, EditKind kind, bool join);
     void open(QTextCursor& cursor, bool join);
 

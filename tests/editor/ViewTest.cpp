@@ -168,4 +168,34 @@ TEST(HeaderEditing, HeaderEditsAreShownToTheHostAndObeyTheMode)
     EXPECT_TRUE(editor->document().activeSheetText()->header()->isBlank());
 }
 
+// The placeholder fill and accepting revisions reach the header and footer as well.
+TEST(HeaderEditing, PlaceholderFillAndAcceptanceReachHeaderAndFooter)
+{
+    auto editor = makeEditor();
+    editor->InsertHeader();
+    editor->InsertText(QStringLiteral("{医院名称} 住院病历"));
+    editor->InsertFooter();
+    editor->SetRevisionMode(true);
+    editor->InsertText(QStringLiteral("{医院名称}"));
+    editor->CloseHeaderFooter();
+    editor->SetRevisionMode(false);
+    fill(*editor, QStringLiteral("{医院名称}"));
+    EXPECT_EQ(editor->ReplaceAll(QStringLiteral("{医院名称}"), QStringLiteral("青州市第一人民医院")),
+              0);
+    const SheetText* pages = editor->document().activeSheetText();
+    EXPECT_EQ(pages->header()->toPlainText(), QStringLiteral("青州市第一人民医院 住院病历"));
+    EXPECT_EQ(pages->footer()->toPlainText(), QStringLiteral("青州市第一人民医院"));
+    EXPECT_EQ(editor->GetPlainText(), QStringLiteral("青州市第一人民医院"));
+
+    editor->SetRevisionMode(true);
+    editor->InsertFooter();
+    QTextCursor all(pages->footer());
+    all.select(QTextCursor::Document);
+    editor->view()->setTextCursor(all);
+    editor->DeleteSelection();
+    ASSERT_EQ(pages->footer()->toPlainText(), QStringLiteral("青州市第一人民医院"));
+    editor->AcceptAllRevisions();
+    EXPECT_TRUE(pages->footer()->isBlank());
+}
+
 } // namespace
