@@ -1008,43 +1008,43 @@ public:
     {
     }
 
-    void write(const RecordEntry& spec)
+    void write(const RecordEntry& entry)
     {
-        const TypeEntry& type = typeNamed(u(spec.type));
+        const TypeEntry& type = typeNamed(u(entry.type));
         std::vector<Version> versions;
         QString markState = QStringLiteral("1");
         QString printedBy, printedAt;
-        if (spec.saved) {
+        if (entry.saved) {
             Draft d;
             const QString author = TraceRules::revisionLabel(people_.doctor, markState);
-            d.as(author, false, at(spec.savedMinutes));
-            const Content c = resolved(*spec.saved, p_, people_);
+            d.as(author, false, at(entry.savedMinutes));
+            const Content c = resolved(*entry.saved, p_, people_);
             PageWriter(d.doc.activeSheet()).render(type.page, &c);
             for (const auto& [placeholder, value] : placeholderValues(p_))
                 d.edit.replaceAll(placeholder, value, Qt::CaseSensitive);
-            versions.push_back({d.text(), people_.doctor, at(spec.savedMinutes), false});
+            versions.push_back({d.text(), people_.doctor, at(entry.savedMinutes), false});
 
-            if (spec.printedMinutes > 0) {
+            if (entry.printedMinutes > 0) {
                 markState = QStringLiteral("2");
                 printedBy = people_.doctor;
-                printedAt = DateTimeText::format(at(spec.printedMinutes));
+                printedAt = DateTimeText::format(at(entry.printedMinutes));
             }
-            if (!spec.superior.edits.empty() && people_.corrects) {
+            if (!entry.superior.edits.empty() && people_.corrects) {
                 const QString label = TraceRules::revisionLabel(people_.superior, markState);
-                d.as(label, true, at(spec.superior.minutes));
+                d.as(label, true, at(entry.superior.minutes));
                 colour(d, label, type);
-                applyEdits(d, spec.superior.edits);
-                versions.push_back({d.text(), people_.superior, at(spec.superior.minutes), true});
-                if (!spec.reply.edits.empty()) {
+                applyEdits(d, entry.superior.edits);
+                versions.push_back({d.text(), people_.superior, at(entry.superior.minutes), true});
+                if (!entry.reply.edits.empty()) {
                     const QString own = TraceRules::revisionLabel(people_.doctor, markState);
-                    d.as(own, true, at(spec.reply.minutes));
+                    d.as(own, true, at(entry.reply.minutes));
                     colour(d, own, type);
-                    applyEdits(d, spec.reply.edits);
-                    versions.push_back({d.text(), people_.doctor, at(spec.reply.minutes), false});
+                    applyEdits(d, entry.reply.edits);
+                    versions.push_back({d.text(), people_.doctor, at(entry.reply.minutes), false});
                 }
             }
         }
-        store(spec, type, versions, markState, printedBy, printedAt);
+        store(entry, type, versions, markState, printedBy, printedAt);
     }
 
 private:
@@ -1065,7 +1065,7 @@ private:
         d.doc.revisions().setInsertColor(label, TraceRules::TraceColour);
     }
 
-    void store(const RecordEntry& spec, const TypeEntry& type, const std::vector<Version>& versions,
+    void store(const RecordEntry& entry, const TypeEntry& type, const std::vector<Version>& versions,
                const QString& markState, const QString& printedBy, const QString& printedAt)
     {
         QString authorAt, superior, superiorAt;
@@ -1086,7 +1086,7 @@ private:
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   {p_.field("PatId"), p_.field("PatName"), u(type.name), u("医"), u(type.traces),
                    DateTimeText::format(p_.inDate), text, people_.doctor,
-                   DateTimeText::format(at(spec.createdMinutes)), people_.doctor, p_.field("MainNarrative"),
+                   DateTimeText::format(at(entry.createdMinutes)), people_.doctor, p_.field("MainNarrative"),
                    markState, orNull(authorAt), orNull(superior), orNull(superiorAt), orNull(printedBy),
                    orNull(printedAt), int(versions.size())});
         if (versions.empty())
