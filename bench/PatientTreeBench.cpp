@@ -4,15 +4,13 @@
 //   scripts/bench.sh --benchmark_filter=Tree
 #include <benchmark/benchmark.h>
 
-#include "data/Database.h"
+#include "BenchDatabases.h"
 #include "data/PatientTree.h"
 #include "data/PasswordHash.h"
-#include "data/Schema.h"
 #include "data/Sql.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -99,56 +97,23 @@ QStringList texts(const QList<PatientTree::Patient>& patients)
     return out;
 }
 
-struct Engine
+BenchDatabases& databases()
 {
-    QString name;
-    QSqlDatabase db;
-};
-
-std::unique_ptr<QTemporaryDir> g_dir;
-QString g_pgName;
-
-QList<Engine>& engines()
-{
-    static QList<Engine> list = [] {
-        QList<Engine> out;
-        g_dir = std::make_unique<QTemporaryDir>();
-        ConnectionSettings lite;
-        lite.file = g_dir->filePath(QStringLiteral("tree.db"));
-        QSqlDatabase s = Database::open(lite, true, QStringLiteral("bench_sqlite"));
-        Schema::upgrade(s);
-        fill(s);
-        out.append({QStringLiteral("SQLite"), s});
-        const QString url = qEnvironmentVariable("EH_TEST_PG");
-        if (!url.isEmpty()) {
-            QString error;
-            auto pg = ConnectionSettings::parse(url, &error);
-            pg->password = qEnvironmentVariable("PGPASSWORD");
-            {
-                QSqlDatabase admin = Database::open(*pg, false, QStringLiteral("bench_admin"));
-                g_pgName = QStringLiteral("eh_bench_%1").arg(QCoreApplication::applicationPid());
-                Sql::exec(admin, QStringLiteral("CREATE DATABASE %1").arg(g_pgName));
-            }
-            Database::close(QStringLiteral("bench_admin"));
-            pg->dbName = g_pgName;
-            QSqlDatabase p = Database::open(*pg, false, QStringLiteral("bench_pg"));
-            Schema::upgrade(p);
-            fill(p);
-            Sql::exec(p, QStringLiteral("ANALYZE"));
-            out.append({QStringLiteral("PostgreSQL"), p});
-        }
-        for (const Engine& e : out)
+    static BenchDatabases dbs(QStringLiteral("tree"), fill);
+    static const bool checked = [] {
+        for (const BenchDatabases::Engine& e : dbs.engines())
             if (texts(PatientTree::load(e.db, PatientTree::Scope::Attending, PatientTree::Filter::All,
                                         Doctor, Office)) != texts(perPatient(e.db)))
                 qFatal("the two ways of building the tree disagree on %s", qPrintable(e.name));
-        return out;
+        return true;
     }();
-    return list;
+    (void)checked;
+    return dbs;
 }
 
 void BM_TreeTwoStatements(benchmark::State& state)
 {
-    const Engine& e = engines().value(int(state.range(0)));
+    const BenchDatabases::Engine& e = databases().engine(int(state.range(0)));
     state.SetLabel(e.name.toStdString());
     for (auto _ : state)
         benchmark::DoNotOptimize(PatientTree::load(e.db, PatientTree::Scope::Attending,
@@ -157,21 +122,14 @@ void BM_TreeTwoStatements(benchmark::State& state)
 
 void BM_TreeStatementPerPatient(benchmark::State& state)
 {
-    const Engine& e = engines().value(int(state.range(0)));
+    const BenchDatabases::Engine& e = databases().engine(int(state.range(0)));
     state.SetLabel(e.name.toStdString() + " (yardstick)");
     for (auto _ : state)
         benchmark::DoNotOptimize(perPatient(e.db));
 }
 
-void engineArgs(benchmark::internal::Benchmark* b)
-{
-    b->Arg(0);
-    if (!qEnvironmentVariable("EH_TEST_PG").isEmpty())
-        b->Arg(1);
-}
-
-BENCHMARK(BM_TreeTwoStatements)->Apply(engineArgs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TreeStatementPerPatient)->Apply(engineArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeTwoStatements)->Apply(BenchDatabases::engineArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeStatementPerPatient)->Apply(BenchDatabases::engineArgs)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -179,17 +137,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    engines();
+    databases();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const Engine& e : engines())
-        Database::close(e.db.connectionName());
-    if (!g_pgName.isEmpty()) {
-        QString error;
-        auto pg = ConnectionSettings::parse(qEnvironmentVariable("EH_TEST_PG"), &error);
-        pg->password = qEnvironmentVariable("PGPASSWORD");
-        QSqlDatabase admin = Database::open(*pg, false, QStringLiteral("bench_drop"));
-        Sql::exec(admin, QStringLiteral("DROP DATABASE %1").arg(g_pgName));
-    }
     return 0;
 }

@@ -6,9 +6,8 @@
 
 #include "core/Messages.h"
 #include "core/WorkContext.h"
-#include "data/Database.h"
+#include "BenchDatabases.h"
 #include "data/PasswordHash.h"
-#include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/WorkContextLoader.h"
 #include "editor/DocumentEditor.h"
@@ -16,7 +15,6 @@
 #include "records/RecordSession.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -49,15 +47,6 @@ QString twentyPages()
     return e.SaveToText();
 }
 
-struct Engine
-{
-    QString name;
-    QSqlDatabase db;
-};
-
-std::unique_ptr<QTemporaryDir> g_dir;
-QString g_pgName;
-
 void fill(const QSqlDatabase& db, const QString& text)
 {
     Sql::exec(db, QStringLiteral("INSERT INTO EH_User (UserName, MedOffice, Distinction, PassWord) VALUES "
@@ -74,38 +63,10 @@ void fill(const QSqlDatabase& db, const QString& text)
               {text});
 }
 
-QList<Engine>& engines()
+BenchDatabases& databases()
 {
-    static QList<Engine> list = [] {
-        QList<Engine> out;
-        const QString text = twentyPages();
-        g_dir = std::make_unique<QTemporaryDir>();
-        ConnectionSettings lite;
-        lite.file = g_dir->filePath(QStringLiteral("records.db"));
-        QSqlDatabase s = Database::open(lite, true, QStringLiteral("bench_sqlite"));
-        Schema::upgrade(s);
-        fill(s, text);
-        out.append({QStringLiteral("SQLite"), s});
-        const QString url = qEnvironmentVariable("EH_TEST_PG");
-        if (!url.isEmpty()) {
-            QString error;
-            auto pg = ConnectionSettings::parse(url, &error);
-            pg->password = qEnvironmentVariable("PGPASSWORD");
-            {
-                QSqlDatabase admin = Database::open(*pg, false, QStringLiteral("bench_admin"));
-                g_pgName = QStringLiteral("eh_recbench_%1").arg(QCoreApplication::applicationPid());
-                Sql::exec(admin, QStringLiteral("CREATE DATABASE %1").arg(g_pgName));
-            }
-            Database::close(QStringLiteral("bench_admin"));
-            pg->dbName = g_pgName;
-            QSqlDatabase p = Database::open(*pg, false, QStringLiteral("bench_pg"));
-            Schema::upgrade(p);
-            fill(p, text);
-            out.append({QStringLiteral("PostgreSQL"), p});
-        }
-        return out;
-    }();
-    return list;
+    static BenchDatabases dbs(QStringLiteral("records"), [](const QSqlDatabase& db) { fill(db, twentyPages()); });
+    return dbs;
 }
 
 struct Workstation
@@ -129,7 +90,7 @@ struct Workstation
 
 void BM_OpenRecord(benchmark::State& state)
 {
-    const Engine& e = engines().value(int(state.range(0)));
+    const BenchDatabases::Engine& e = databases().engine(int(state.range(0)));
     state.SetLabel(e.name.toStdString());
     Workstation w(e.db, QStringLiteral("周主任"));
     for (auto _ : state)
@@ -140,7 +101,7 @@ void BM_OpenRecord(benchmark::State& state)
 
 void BM_SaveRecord(benchmark::State& state)
 {
-    const Engine& e = engines().value(int(state.range(0)));
+    const BenchDatabases::Engine& e = databases().engine(int(state.range(0)));
     state.SetLabel(e.name.toStdString());
     Workstation w(e.db, QStringLiteral("周主任"));
     w.session->open();
@@ -152,12 +113,12 @@ void BM_SaveRecord(benchmark::State& state)
 // The print window's load of the stored record, clean, and its pages written as PDF.
 void BM_PrintRecordPdf(benchmark::State& state)
 {
-    const Engine& e = engines().value(int(state.range(0)));
+    const BenchDatabases::Engine& e = databases().engine(int(state.range(0)));
     state.SetLabel(e.name.toStdString());
     Workstation w(e.db, QStringLiteral("吴医生"));
     w.session->open();
     w.ctx.SaveFlag = QStringLiteral("已保存");
-    const QString pdf = g_dir->filePath(QStringLiteral("record.pdf"));
+    const QString pdf = databases().filePath(QStringLiteral("record.pdf"));
     for (auto _ : state) {
         PrintWindow window(e.db, w.ctx, *w.session);
         window.setPrintFunction([&pdf](DocumentEditor& editor) { return editor.ExportPdf(pdf); });
@@ -165,16 +126,9 @@ void BM_PrintRecordPdf(benchmark::State& state)
     }
 }
 
-void engineArgs(benchmark::internal::Benchmark* b)
-{
-    b->Arg(0);
-    if (!qEnvironmentVariable("EH_TEST_PG").isEmpty())
-        b->Arg(1);
-}
-
-BENCHMARK(BM_OpenRecord)->Apply(engineArgs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveRecord)->Apply(engineArgs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PrintRecordPdf)->Apply(engineArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRecord)->Apply(BenchDatabases::engineArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveRecord)->Apply(BenchDatabases::engineArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintRecordPdf)->Apply(BenchDatabases::engineArgs)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -186,18 +140,9 @@ int main(int argc, char** argv)
     Silent silent;
     Messages::install(&silent);
     benchmark::Initialize(&argc, argv);
-    engines();
+    databases();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const Engine& e : engines())
-        Database::close(e.db.connectionName());
-    if (!g_pgName.isEmpty()) {
-        QString error;
-        auto pg = ConnectionSettings::parse(qEnvironmentVariable("EH_TEST_PG"), &error);
-        pg->password = qEnvironmentVariable("PGPASSWORD");
-        QSqlDatabase admin = Database::open(*pg, false, QStringLiteral("bench_drop"));
-        Sql::exec(admin, QStringLiteral("DROP DATABASE %1").arg(g_pgName));
-    }
     Messages::install(nullptr);
     return 0;
 }
