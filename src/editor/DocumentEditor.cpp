@@ -269,6 +269,11 @@ int DocumentEditor::SetRevisionInsertColor(const QString& user, int color)
 {
     if (color < 0 || color > RevisionTable::MaxColor)
         return 1;
+    // Marks are coloured again over the whole document, which lays it out anew: skip that when
+    // the author already has this colour, as on every open of a record he marked before.
+    const auto& colors = document_->revisions().colors();
+    if (const auto it = colors.find(user); it != colors.end() && it->second.insertColor == color)
+        return 0;
     document_->revisions().setInsertColor(user, color);
     view_->refreshMarks();
     return 0;
@@ -278,6 +283,11 @@ int DocumentEditor::SetRevisionDeleteColor(const QString& user, int color)
 {
     if (color < 0 || color > RevisionTable::MaxColor)
         return 1;
+    // Marks are coloured again over the whole document, which lays it out anew: skip that when
+    // the author already has this colour, as on every open of a record he marked before.
+    const auto& colors = document_->revisions().colors();
+    if (const auto it = colors.find(user); it != colors.end() && it->second.deleteColor == color)
+        return 0;
     document_->revisions().setDeleteColor(user, color);
     view_->refreshMarks();
     return 0;
