@@ -1,12 +1,16 @@
-// Opening, saving and printing a 20-page record with traces of two doctors, on SQLite and (when EH_TEST_PG
-// names a server) on PostgreSQL. Open = the reads, loading, the trace set-up and both placeholder
-// fills; save = the rights, the history row and the update.
+// Opening, saving and printing a record with traces of two doctors, on SQLite and (when EH_TEST_PG
+// names a server) on PostgreSQL, in the program's own fonts. Open = the reads, loading, the trace
+// set-up and both placeholder fills; save = the rights, the history row and the update.
+// Targets: the benchmark's record (about 26 pages) opened and its window drawn within 30 ms; a
+// 100-page record costs at most 1.5 times a 10-page one to open. A record of about 10 MB of
+// pictures is measured for time and peak memory.
 //   scripts/bench.sh --benchmark_filter=Record
 #include <benchmark/benchmark.h>
 
+#include "BenchClock.h"
+#include "BenchDatabases.h"
 #include "core/Messages.h"
 #include "core/WorkContext.h"
-#include "BenchDatabases.h"
 #include "data/PasswordHash.h"
 #include "data/Sql.h"
 #include "data/WorkContextLoader.h"
@@ -14,7 +18,14 @@
 #include "records/PrintWindow.h"
 #include "records/RecordSession.h"
 
+#include "app/Fonts.h"
+
 #include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <malloc.h>
 
 namespace {
 
@@ -27,18 +38,19 @@ public:
     void error(const QString& t) override { qWarning("%s", qPrintable(t)); }
 };
 
-// About twenty A4 pages of 宋体 小四: paragraphs of clinical prose, then a superior's tracked
-// corrections spread through them.
-QString twentyPages()
+const QString Paragraph = QStringLiteral(
+    "患者{姓名}，{性别}，{年龄}"
+    "，因反复胸闷、胸痛3年，加重2天入院。入院后完善相关检查，心电图示窦性心律，"
+    "ST段压低，心肌酶谱轻度升高，给予抗血小板、调脂、扩冠及改善心肌供血等治疗，症状较前缓解。今日查"
+    "房，"
+    "患者一般情况可，无发热，饮食睡眠可，二便正常。查体：神志清，精神可，双肺呼吸音清，未闻及干湿性"
+    "啰音，"
+    "心率72次/"
+    "分，律齐，各瓣膜听诊区未闻及病理性杂音，双下肢无水肿。继续目前治疗，密切观察病情变化。\n");
+
+// The superior's tracked corrections, spread through the whole record.
+QString withCorrections(DocumentEditor& e)
 {
-    DocumentEditor e;
-    const QString paragraph = QStringLiteral(
-        "患者{姓名}，{性别}，{年龄}，因反复胸闷、胸痛3年，加重2天入院。入院后完善相关检查，心电图示窦性心律，"
-        "ST段压低，心肌酶谱轻度升高，给予抗血小板、调脂、扩冠及改善心肌供血等治疗，症状较前缓解。今日查房，"
-        "患者一般情况可，无发热，饮食睡眠可，二便正常。查体：神志清，精神可，双肺呼吸音清，未闻及干湿性啰音，"
-        "心率72次/分，律齐，各瓣膜听诊区未闻及病理性杂音，双下肢无水肿。继续目前治疗，密切观察病情变化。\n");
-    for (int i = 0; i < 140; ++i)
-        e.InsertText(paragraph);
     e.SetUserName(QStringLiteral("周主任:1"));
     e.SetRevisionMode(true);
     e.SetRevisionInsertColor(QStringLiteral("周主任:1"), 174111);
@@ -47,25 +59,122 @@ QString twentyPages()
     return e.SaveToText();
 }
 
-void fill(const QSqlDatabase& db, const QString& text)
+// The benchmark's record: 140 paragraphs of clinical prose in 宋体 小四, each with the patient's
+// placeholders, then a superior's tracked corrections spread through them.
+QString benchmarkRecord()
 {
-    Sql::exec(db, QStringLiteral("INSERT INTO EH_User (UserName, MedOffice, Distinction, PassWord) VALUES "
-                                 "('吴医生', '心内科', '7', ''), ('周主任', '心内科', '9', '')"));
-    Sql::exec(db, QStringLiteral("INSERT INTO EH_PatBasInf (PatId, PatName, Sex, Age, AgeUnit, MedOffice, "
-                                 "MainDoctor, PigeonholeTag, InDate) VALUES ('1001', '陈建华', '男', '56', '岁', "
-                                 "'心内科', '吴医生', '0', '2026-12-01 09:30:00')"));
-    Sql::exec(db, QStringLiteral("INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, \"Limit\", "
-                                 "CompletionTime, InitialPage) VALUES (1, '日常病程记录', '1', '1', '0', 24, '无内容')"));
-    Sql::exec(db, QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, Traces, InDate, "
-                                 "MedNote, RegDate, MainDoctor, MarkState, SuperiorDoc, SaveSeq) VALUES ('1001', "
-                                 "'陈建华', '日常病程记录', '医', '1', '2026-12-01 09:30:00', ?, "
-                                 "'2026-12-01 10:00:00', '吴医生', '1', '周主任', 0)"),
-              {text});
+    DocumentEditor e;
+    for (int i = 0; i < 140; ++i)
+        e.InsertText(Paragraph);
+    return withCorrections(e);
 }
+
+// A record as a stay leaves it: the placeholders of its first paragraph (the rest were filled
+// when the earlier entries were first saved), then the same prose and the same kind of
+// corrections throughout.
+QString recordOfParagraphs(int paragraphs, int* pages)
+{
+    DocumentEditor e;
+    e.InsertText(Paragraph);
+    QString filled = Paragraph;
+    filled.replace(QStringLiteral("{姓名}"), QStringLiteral("陈建华"))
+        .replace(QStringLiteral("{性别}"), QStringLiteral("男"))
+        .replace(QStringLiteral("{年龄}"), QStringLiteral("56岁"));
+    for (int i = 1; i < paragraphs; ++i)
+        e.InsertText(filled);
+    const QString text = withCorrections(e);
+    *pages = e.GetPageCount();
+    return text;
+}
+
+// Such a record of about `pages` pages in the program's fonts.
+QString recordOfPages(int pages)
+{
+    int laidOut = 1;
+    const int guess = 5 * pages;
+    recordOfParagraphs(guess, &laidOut);
+    return recordOfParagraphs(std::max(1, guess * pages / laidOut), &laidOut);
+}
+
+void addRecord(const QSqlDatabase& db, int id, const QString& type, const QString& text)
+{
+    Sql::exec(
+        db,
+        QStringLiteral("INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, \"Limit\", "
+                       "CompletionTime, InitialPage) VALUES (?, ?, '1', '1', '0', 24, '无内容')"),
+        {id, type});
+    Sql::exec(db,
+              QStringLiteral(
+                  "INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, Traces, InDate, "
+                  "MedNote, RegDate, MainDoctor, MarkState, SuperiorDoc, SaveSeq) VALUES ('1001', "
+                  "'陈建华', ?, '医', '1', '2026-12-01 09:30:00', ?, "
+                  "'2026-12-01 10:00:00', '吴医生', '1', '周主任', 0)"),
+              {type, text});
+}
+
+void addPeople(const QSqlDatabase& db)
+{
+    Sql::exec(db, QStringLiteral(
+                      "INSERT INTO EH_User (UserName, MedOffice, Distinction, PassWord) VALUES "
+                      "('吴医生', '心内科', '7', ''), ('周主任', '心内科', '9', '')"));
+    Sql::exec(db,
+              QStringLiteral(
+                  "INSERT INTO EH_PatBasInf (PatId, PatName, Sex, Age, AgeUnit, MedOffice, "
+                  "MainDoctor, PigeonholeTag, InDate) VALUES ('1001', '陈建华', '男', '56', '岁', "
+                  "'心内科', '吴医生', '0', '2026-12-01 09:30:00')"));
+}
+
+const QString BenchmarkRecord = QStringLiteral("日常病程记录");
+const QString TenPages = QStringLiteral("十页病程记录");
+const QString HundredPages = QStringLiteral("百页病程记录");
+const QString Pictures = QStringLiteral("图片记录");
 
 BenchDatabases& databases()
 {
-    static BenchDatabases dbs(QStringLiteral("records"), [](const QSqlDatabase& db) { fill(db, twentyPages()); });
+    static BenchDatabases dbs(QStringLiteral("records"), [](const QSqlDatabase& db) {
+        static const QString records[3] = {benchmarkRecord(), recordOfPages(10),
+                                           recordOfPages(100)};
+        addPeople(db);
+        addRecord(db, 1, BenchmarkRecord, records[0]);
+        addRecord(db, 2, TenPages, records[1]);
+        addRecord(db, 3, HundredPages, records[2]);
+    });
+    return dbs;
+}
+
+// About 10 MB stored: six photographs of 1900 x 1500 pixels inserted from files, with a
+// paragraph of text before each.
+QString pictureRecord(const QString& folder)
+{
+    DocumentEditor e;
+    for (int n = 0; n < 6; ++n) {
+        QImage photo(1900, 1500, QImage::Format_RGB32);
+        QRandomGenerator random(quint32(n + 1));
+        for (int y = 0; y < photo.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+            for (int x = 0; x < photo.width(); ++x) {
+                // Smooth light with a little grain, which compresses about as photographs do.
+                const int grain = int(random.bounded(2));
+                line[x] = qRgb((x / 8 + n * 30 + grain) & 255, (y / 6 + grain) & 255,
+                               ((x + y) / 14 + grain) & 255);
+            }
+        }
+        const QString file = QStringLiteral("%1/photo%2.png").arg(folder).arg(n);
+        photo.save(file);
+        e.InsertText(Paragraph);
+        e.InsertPicture(file);
+        e.InsertText(QStringLiteral("\n"));
+    }
+    return e.SaveToText();
+}
+
+BenchDatabases& pictureDatabases()
+{
+    static BenchDatabases dbs(QStringLiteral("pictures"), [](const QSqlDatabase& db) {
+        static const QString record = pictureRecord(databases().filePath(QString()));
+        addPeople(db);
+        addRecord(db, 1, Pictures, record);
+    });
     return dbs;
 }
 
@@ -75,19 +184,39 @@ struct Workstation
     WorkContext ctx;
     std::unique_ptr<RecordSession> session;
 
-    Workstation(const QSqlDatabase& db, const QString& user)
+    Workstation(const QSqlDatabase& db, const QString& user, const QString& type = BenchmarkRecord)
     {
         WorkContextLoader::loadOperator(ctx, db, QStringLiteral("心内科"), user);
         WorkContextLoader::install(ctx, db);
         ctx.setPatId(QStringLiteral("1001"));
         ctx.PatName = QStringLiteral("陈建华");
         ctx.SelPatId = QStringLiteral("1001");
-        ctx.SelMedType = ctx.MedType = ctx.SelectedNode = QStringLiteral("日常病程记录");
+        select(type);
         ctx.DocumentKind = QStringLiteral("医");
         session = std::make_unique<RecordSession>(db, ctx, editor);
     }
+
+    void select(const QString& type) { ctx.SelMedType = ctx.MedType = ctx.SelectedNode = type; }
+
+    // The editor as the record window shows it: one page wide, a page and a half high.
+    void show()
+    {
+        editor.resize(900, 1000);
+        editor.show();
+        frame = QImage(editor.size(), QImage::Format_ARGB32_Premultiplied);
+    }
+
+    // What the user waits for: the record opened and the window drawn.
+    void openAndDraw()
+    {
+        session->open();
+        editor.render(&frame);
+    }
+
+    QImage frame;
 };
 
+// The record read, loaded and filled, with the editor hidden (nothing laid out for a window).
 void BM_OpenRecord(benchmark::State& state)
 {
     const BenchDatabases::Engine& e = databases().engine(int(state.range(0)));
@@ -96,6 +225,117 @@ void BM_OpenRecord(benchmark::State& state)
     for (auto _ : state)
         w.session->open();
     state.counters["chars"] = double(w.editor.GetPlainText().size());
+    state.counters["pages"] = double(w.editor.GetPageCount());
+}
+
+// Opening as the user sees it: the record opened in the shown editor and the window drawn. The
+// pages out of sight may still be laid out afterwards; all_pages_* is the time until the page
+// count is known as well.
+void BM_OpenRecordShown(benchmark::State& state)
+{
+    const BenchDatabases::Engine& e = databases().engine(int(state.range(0)));
+    state.SetLabel(e.name.toStdString());
+    Workstation w(e.db, QStringLiteral("周主任"));
+    w.show();
+    Times allPages;
+    for (auto _ : state) {
+        Stopwatch watch;
+        w.openAndDraw();
+        state.PauseTiming();
+        w.editor.GetPageCount();
+        allPages.add(watch);
+        state.ResumeTiming();
+    }
+    state.counters["all_pages_cpu_ms"] = allPages.cpuMedian();
+    state.counters["all_pages_wall_ms"] = allPages.wallMedian();
+    state.counters["pages"] = double(w.editor.GetPageCount());
+}
+
+// A 10-page and a 100-page record opened in turn in the shown editor, the window drawn each time.
+// The ratio is of the CPU times' medians.
+void BM_OpenTenAndHundredPages(benchmark::State& state)
+{
+    const BenchDatabases::Engine& e = databases().engine(int(state.range(0)));
+    state.SetLabel(e.name.toStdString());
+    Workstation w(e.db, QStringLiteral("周主任"));
+    w.show();
+    Times times[2];
+    int pages[2] = {0, 0};
+    for (auto _ : state) {
+        double total = 0;
+        for (int which = 0; which < 2; ++which) {
+            w.select(which == 0 ? TenPages : HundredPages);
+            Stopwatch watch;
+            w.openAndDraw();
+            times[which].add(watch);
+            total += watch.wallMs();
+            pages[which] = w.editor.GetPageCount();
+        }
+        state.SetIterationTime(total / 1000);
+    }
+    state.counters["ten_cpu_ms"] = times[0].cpuMedian();
+    state.counters["hundred_cpu_ms"] = times[1].cpuMedian();
+    state.counters["ten_wall_ms"] = times[0].wallMedian();
+    state.counters["hundred_wall_ms"] = times[1].wallMedian();
+    state.counters["ratio"] = times[1].cpuMedian() / std::max(1e-9, times[0].cpuMedian());
+    state.counters["ten_pages"] = pages[0];
+    state.counters["hundred_pages"] = pages[1];
+}
+
+// Starts measuring the peak memory of this process afresh (Linux).
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// A "Vm...:" line of /proc/self/status in bytes: VmHWM the peak, VmRSS the present size.
+qint64 memoryBytes(const QByteArray& key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').front().toLongLong() * 1024;
+    }
+    return 0;
+}
+
+// A record of about 10 MB of pictures opened in the shown editor and drawn, then its pages
+// counted; the peak memory of the process while doing so, and how far above what it held before.
+void BM_OpenPictureRecord(benchmark::State& state)
+{
+    const BenchDatabases::Engine& e = pictureDatabases().engine(int(state.range(0)));
+    state.SetLabel(e.name.toStdString());
+    Workstation w(e.db, QStringLiteral("周主任"), Pictures);
+    w.show();
+    Times allPages;
+    double peak = 0;
+    double added = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.editor.NewDocument();
+        malloc_trim(0);
+        const qint64 before = memoryBytes("VmRSS");
+        resetPeak();
+        state.ResumeTiming();
+        Stopwatch watch;
+        w.openAndDraw();
+        state.PauseTiming();
+        w.editor.GetPageCount();
+        allPages.add(watch);
+        const qint64 top = memoryBytes("VmHWM");
+        peak = std::max(peak, double(top));
+        added = std::max(added, double(top - before));
+        state.ResumeTiming();
+    }
+    state.counters["all_pages_cpu_ms"] = allPages.cpuMedian();
+    state.counters["all_pages_wall_ms"] = allPages.wallMedian();
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["open_peak_MB"] = added / 1e6;
+    state.counters["stored_MB"] = double(w.editor.SaveToText().size()) / 1e6;
     state.counters["pages"] = double(w.editor.GetPageCount());
 }
 
@@ -127,6 +367,15 @@ void BM_PrintRecordPdf(benchmark::State& state)
 }
 
 BENCHMARK(BM_OpenRecord)->Apply(BenchDatabases::engineArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRecordShown)->Apply(BenchDatabases::engineArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTenAndHundredPages)
+    ->Apply(BenchDatabases::engineArgs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_OpenPictureRecord)
+    ->Apply(BenchDatabases::engineArgs)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_SaveRecord)->Apply(BenchDatabases::engineArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintRecordPdf)->Apply(BenchDatabases::engineArgs)->Unit(benchmark::kMillisecond);
 
@@ -137,6 +386,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Fonts::registerSubstitutions();
     Silent silent;
     Messages::install(&silent);
     benchmark::Initialize(&argc, argv);
