@@ -92,10 +92,10 @@ int DocumentEditor::LoadFromText(const QString& text)
     auto loaded = DocumentXml::read(text);
     if (!loaded)
         return 1;
+    // Showing the new sheet colours its marks.
     document_->replace(std::move(loaded->sheets), loaded->active, std::move(loaded->revisions),
                        std::move(loaded->pictures));
     controller_->breakGroup();
-    view_->refreshMarks();
     return 0;
 }
 
@@ -196,7 +196,6 @@ int DocumentEditor::PasteSheet()
         }
     }
     document_->appendSheet(std::move(loaded->sheets.front().text), document_->freeSheetName());
-    view_->refreshMarks();
     return 0;
 }
 

@@ -42,7 +42,7 @@ EditorView::EditorView(EditController& controller, const RevisionTable& revision
 
 EditorView::~EditorView()
 {
-    // Highlighters clear their marks as they go, which the texts report as changes.
+    // The texts outlive the view: nothing they report may reach it any more.
     if (SheetText* text = sheet()) {
         for (QTextDocument* story :
              {static_cast<QTextDocument*>(text), static_cast<QTextDocument*>(text->header()),
@@ -112,6 +112,10 @@ void EditorView::showSheet(QTextDocument* sheetText)
     if (text) {
         connect(text, &SheetText::pagesChanged, this, &EditorView::pagesChanged);
         connect(text->pageLayout(), &PageLayout::pageCountChanged, this, &EditorView::pagesChanged);
+        connect(text->pageLayout(), &PageLayout::laidOutFurther, this, [this] {
+            if (isVisible() && !painting_)
+                updateScrollBars();
+        });
     }
     verticalScrollBar()->setValue(0);
     pagesChanged();
@@ -124,6 +128,7 @@ void EditorView::refreshMarks()
         headerHighlighter_->rehighlight();
     if (footerHighlighter_->document())
         footerHighlighter_->rehighlight();
+    viewport()->update();
 }
 
 void EditorView::setMenuTexts(const QStringList& texts)
@@ -238,10 +243,11 @@ int EditorView::columns() const
     return zoom_ == TwoPages ? 2 : 1;
 }
 
+// The pages known so far: scrolling, clicks and drawing never wait for the pages out of sight.
 int EditorView::pageCount() const
 {
     const SheetText* text = sheet();
-    return text ? std::max(1, text->pageCount()) : 1;
+    return text ? std::max(1, text->knownPageCount()) : 1;
 }
 
 QSizeF EditorView::pageSizeOnScreen() const
@@ -421,8 +427,12 @@ int EditorView::currentPage() const
 
 void EditorView::ensureCursorVisible()
 {
-    if (!isVisible() || !sheet())
+    SheetText* text = sheet();
+    if (!isVisible() || !text)
         return;
+    // The scroll range must reach the caret's page, however far down the layout has got.
+    if (story_ == Story::Body)
+        text->pageLayout()->ensureLayoutAt(cursor_.position());
     updateScrollBars();
     const QRect caret = cursorRect().adjusted(-Gap, -Gap, Gap, Gap);
     QScrollBar* v = verticalScrollBar();
@@ -529,7 +539,15 @@ void EditorView::paintEvent(QPaintEvent* event)
     painter.fillRect(event->rect(), Desk);
     if (!text)
         return;
-    text->pageLayout()->ensureLayout();
+    // The pages in sight are laid out before they are drawn; those below follow from the event
+    // loop, so that a long record shows its first page at once.
+    PageLayout* layout = text->pageLayout();
+    const double rowHeight = pageSizeOnScreen().height() + Gap;
+    const int lastRow = std::max(
+        0,
+        int(std::floor((event->rect().bottom() + verticalScrollBar()->value() - Gap) / rowHeight)));
+    layout->ensureLayoutTo(layout->bodyBottom((lastRow + 1) * columns() - 1));
+    layout->finishLater();
     painting_ = true;
     const double s = scale();
     PagePainter::Options options;

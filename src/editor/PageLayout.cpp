@@ -5,6 +5,7 @@
 #include "editor/PageSetup.h"
 #include "editor/TextMarks.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -69,7 +70,7 @@ PageLayout::PageLayout(QTextDocument* document) : QAbstractTextDocumentLayout(do
 {
     setPaintDevice(layoutDevice());
     InlineObjects::registerHandlers(this);
-    dirtyTo_ = std::max(0, document->characterCount());
+    markAll();
 }
 
 PageLayout::~PageLayout() = default;
@@ -79,18 +80,46 @@ void PageLayout::setGeometry(const Geometry& geometry)
     if (geometry == geometry_)
         return;
     geometry_ = geometry;
-    documentChanged(0, 0, document()->characterCount());
+    markAll();
+}
+
+bool PageLayout::Pass::touches(int start, int end) const
+{
+    if (!changes)
+        return false;
+    const auto it = std::lower_bound(changes->begin(), changes->end(), start,
+                                     [](const Range& range, int at) { return range.to < at; });
+    return it != changes->end() && it->from < end;
+}
+
+void PageLayout::markAll()
+{
+    changes_.assign(1, Range{0, std::max(0, document()->characterCount())});
+}
+
+void PageLayout::addChange(Range range)
+{
+    // Many small ranges cost more to look through than breaking a few lines too many.
+    constexpr size_t MaxRanges = 256;
+    auto it = std::lower_bound(changes_.begin(), changes_.end(), range.from,
+                               [](const Range& r, int at) { return r.from < at; });
+    if (it != changes_.begin() && std::prev(it)->to >= range.from)
+        --it;
+    auto last = it;
+    while (last != changes_.end() && last->from <= range.to) {
+        range.from = std::min(range.from, last->from);
+        range.to = std::max(range.to, last->to);
+        ++last;
+    }
+    it = changes_.erase(it, last);
+    changes_.insert(it, range);
+    if (changes_.size() > MaxRanges)
+        changes_.assign(1, Range{changes_.front().from, changes_.back().to});
 }
 
 void PageLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
     // Only remember the range; the work happens when somebody asks.
-    if (!dirty_) {
-        dirty_ = true;
-        dirtyFrom_ = from;
-        dirtyTo_ = from + charsAdded;
-        return;
-    }
     auto map = [&](int p) {
         if (p < from)
             return p;
@@ -98,14 +127,65 @@ void PageLayout::documentChanged(int from, int charsRemoved, int charsAdded)
             return p - charsRemoved + charsAdded;
         return from;
     };
-    dirtyFrom_ = std::min(map(dirtyFrom_), from);
-    dirtyTo_ = std::max(map(dirtyTo_), from + charsAdded);
+    std::vector<Range> moved;
+    moved.swap(changes_);
+    for (const Range& range : moved)
+        addChange(Range{map(range.from), map(range.to)});
+    addChange(Range{from, from + charsAdded});
 }
 
 void PageLayout::ensureLayout() const
 {
-    if (dirty_)
-        const_cast<PageLayout*>(this)->relayout();
+    if (!changes_.empty())
+        const_cast<PageLayout*>(this)->relayout(Stop{});
+}
+
+void PageLayout::ensureLayoutTo(double y) const
+{
+    if (changes_.empty())
+        return;
+    Stop stop;
+    stop.y = y;
+    const_cast<PageLayout*>(this)->relayout(stop);
+}
+
+void PageLayout::ensureLayoutAt(int position) const
+{
+    if (changes_.empty())
+        return;
+    Stop stop;
+    stop.position = position;
+    const_cast<PageLayout*>(this)->relayout(stop);
+}
+
+void PageLayout::finishLater()
+{
+    if (!changes_.empty() && !finishTimer_.isActive())
+        finishTimer_.start(0, this);
+}
+
+void PageLayout::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != finishTimer_.timerId()) {
+        QAbstractTextDocumentLayout::timerEvent(event);
+        return;
+    }
+    // A slice short enough that typing and scrolling in the meantime stay smooth.
+    constexpr qint64 SliceNs = 8'000'000;
+    Stop stop;
+    stop.nanoseconds = SliceNs;
+    relayout(stop);
+    if (changes_.empty())
+        finishTimer_.stop();
+    else
+        emit laidOutFurther();
+}
+
+int PageLayout::knownPageCount() const
+{
+    if (changes_.empty() || !geometry_.paged)
+        return pageCount();
+    return std::max(pages_, pageAt(std::max(0.0, reached_ - Epsilon)) + 1);
 }
 
 double PageLayout::contentHeight() const
@@ -210,11 +290,16 @@ PageLayout::Item PageLayout::nextItem(const Item& item) const
     return itemFor(item.block.next());
 }
 
-FlowState PageLayout::stateBefore(const Item& item) const
+PageLayout::Item PageLayout::previousItem(const Item& item) const
 {
     const QTextBlock first =
         item.frame ? document()->findBlock(item.frame->firstPosition()) : item.block;
-    const Item previous = itemFor(first.previous());
+    return itemFor(first.previous());
+}
+
+FlowState PageLayout::stateBefore(const Item& item) const
+{
+    const Item previous = previousItem(item);
     if (!previous.isValid())
         return FlowState{bodyTop(0), 0};
     if (previous.frame)
@@ -234,30 +319,80 @@ bool PageLayout::unchangedAt(const Item& item, const FlowState& in) const
            item.block.layout()->lineCount() > 0;
 }
 
-void PageLayout::relayout()
+// Lays out from the first change on. Past a change, the first item entered exactly as last time
+// ends the work up to the next change. A stop leaves the rest in `changes_`, beginning with the
+// item it stopped before.
+void PageLayout::relayout(const Stop& stop)
 {
-    dirty_ = false;
-    const Pass pass{dirtyFrom_, dirtyTo_, geometry_.paged};
+    if (changes_.empty())
+        return;
+    QElapsedTimer clock;
+    if (stop.nanoseconds >= 0)
+        clock.start();
     QTextDocument* doc = document();
-    const int start = std::clamp(dirtyFrom_, 0, std::max(0, doc->characterCount() - 1));
-    Item item = itemFor(doc->findBlock(start));
-    FlowState state = stateBefore(item);
+    const int last = std::max(0, doc->characterCount() - 1);
+    const Pass pass{&changes_, geometry_.paged};
     const double x = geometry_.body.left();
     const double width = geometry_.body.width();
-    bool stopped = false;
+
+    auto startAt = [&](int position, Item& item, FlowState& state, double& above) {
+        item = itemFor(doc->findBlock(std::clamp(position, 0, last)));
+        state = stateBefore(item);
+        const Item previous = previousItem(item);
+        above = previous.isValid() ? itemBottom(previous) : -std::numeric_limits<double>::max();
+    };
+    Item item;
+    FlowState state;
+    double above = 0; // the bottom of the item laid out before `item`
+    startAt(changes_.front().from, item, state, above);
+    size_t next = 0; // the first change not yet passed
+    int laidOut = 0;
+    bool converged = false;
     while (item.isValid()) {
-        const int itemStart = item.frame ? item.frame->firstPosition() - 1 : item.block.position();
-        if (itemStart > pass.to && unchangedAt(item, state)) {
-            stopped = true;
-            break;
+        const int start = itemStart(item);
+        while (next < changes_.size() && changes_[next].to < start)
+            ++next;
+        const bool touched = next < changes_.size() && changes_[next].from <= itemEnd(item);
+        if (!touched && unchangedAt(item, state)) {
+            // Everything lies where it lay up to the next change, if there is one.
+            if (next == changes_.size() || changes_[next].from > last) {
+                converged = true;
+                break;
+            }
+            startAt(changes_[next].from, item, state, above);
+            continue;
+        }
+        const bool overBudget =
+            stop.nanoseconds >= 0 && laidOut > 0 && clock.nsecsElapsed() > stop.nanoseconds;
+        if (start > stop.position || above > stop.y || overBudget) {
+            changes_.erase(changes_.begin(), changes_.begin() + qsizetype(next));
+            if (changes_.empty() || changes_.front().from > start)
+                changes_.insert(changes_.begin(), Range{start, start});
+            else
+                changes_.front().from = start;
+            reached_ = state.y;
+            stoppedEarly_ = true;
+            return;
         }
         state = layoutItem(item, state, x, width, pass);
+        above = itemBottom(item);
         item = nextItem(item);
+        ++laidOut;
     }
-    if (!stopped)
+    if (!converged)
         end_ = state.y;
+    changes_.clear();
+    finished();
+}
+
+void PageLayout::finished()
+{
+    finishTimer_.stop();
     const int pages = geometry_.paged ? pageAt(std::max(0.0, end_ - Epsilon)) + 1 : 1;
-    if (pages != pages_) {
+    // A page count shown while the layout was partial was a guess: views must look again.
+    const bool guessed = stoppedEarly_;
+    stoppedEarly_ = false;
+    if (pages != pages_ || guessed) {
         pages_ = pages;
         emit pageCountChanged(pages_);
         emit documentSizeChanged(documentSize());
@@ -455,8 +590,8 @@ FlowState PageLayout::layoutTable(QTextTable* table, FlowState in, double x, dou
     // when it fits a page of its own; a taller one is split between its lines.
     const bool paged = pass.paged;
     // Later placements of a row only move lines that are already broken.
-    const Pass placeOnly{std::numeric_limits<int>::max(), -1, paged};
-    const Pass measure{std::numeric_limits<int>::max(), -1, false};
+    const Pass placeOnly{nullptr, paged};
+    const Pass measure{nullptr, false};
     std::vector<double> spanBottom(size_t(rows) + 1, 0);
     std::vector<double> contentBottom(size_t(rows) * size_t(columns), 0);
     box->rowY.assign(size_t(rows) + 1, 0);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QAbstractTextDocumentLayout>
+#include <QBasicTimer>
 #include <QColor>
 #include <QRectF>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <limits>
 #include <vector>
 
 class BlockBox;
@@ -21,6 +23,12 @@ struct FlowState;
 // lays out from the first changed item on and stops at the first later item that is entered in
 // the same state as before, since from there on nothing can differ. A keystroke therefore costs
 // its paragraph, not the pages after it.
+//
+// Layout is also partial: each query lays out only as far down as its answer depends on (drawing
+// a page, the pages above it; a caret, the text before it), and whatever needs the whole text
+// (the page count, the document's size, printing) lays out the rest first. A view draws the pages
+// in sight that way and lets finishLater() do the rest from the event loop, a slice at a time;
+// pageCountChanged follows when the last page is known.
 //
 // Without pages (headers and footers) the same layout runs with an unbounded body.
 class PageLayout : public QAbstractTextDocumentLayout
@@ -61,8 +69,19 @@ public:
     QRectF frameBoundingRect(QTextFrame* frame) const override;
     QRectF blockBoundingRect(const QTextBlock& block) const override;
 
-    // Brings the layout up to date with the document.
+    // Brings the whole layout up to date with the document.
     void ensureLayout() const;
+    // Lays out at least what lies above `y`, and the first item reaching below it.
+    void ensureLayoutTo(double y) const;
+    // Lays out at least the item that holds a document position.
+    void ensureLayoutAt(int position) const;
+    bool isComplete() const { return changes_.empty(); }
+    // Lays out what is still missing in slices from the event loop, so that a view can be drawn
+    // first; does nothing when the layout is complete.
+    void finishLater();
+    // The pages as far as they are known: the page count once complete, and while the layout is
+    // partial the larger of the last complete count and the pages laid out so far.
+    int knownPageCount() const;
     // The bottom of the last line: the height an unpaged layout needs.
     double contentHeight() const;
 
@@ -81,8 +100,13 @@ public:
     double bodyTop(int page) const;
     double bodyBottom(int page) const;
 
+signals:
+    // A slice of the layout finished later was done, and more pages are known.
+    void laidOutFurther();
+
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     struct Item
@@ -91,18 +115,34 @@ private:
         QTextFrame* frame = nullptr; // a table (or other frame) directly in the root frame
         bool isValid() const { return frame || block.isValid(); }
     };
-    struct Pass
+    // Text whose lines must be broken again, or from where items must be placed again.
+    struct Range
     {
         int from;
         int to;
+    };
+    struct Pass
+    {
+        const std::vector<Range>* changes; // nullptr: the lines of every item are still right
         bool paged;
-        bool touches(int start, int end) const { return start <= to && end > from; }
+        bool touches(int start, int end) const;
+    };
+    // Where a pass may stop before the layout is complete.
+    struct Stop
+    {
+        double y = std::numeric_limits<double>::infinity();
+        int position = std::numeric_limits<int>::max();
+        qint64 nanoseconds = -1; // a time budget, or none
     };
 
     // Laying out.
-    void relayout();
+    void markAll();
+    void addChange(Range range);
+    void relayout(const Stop& stop);
+    void finished();
     Item itemFor(const QTextBlock& block) const;
     Item nextItem(const Item& item) const;
+    Item previousItem(const Item& item) const;
     FlowState stateBefore(const Item& item) const;
     bool unchangedAt(const Item& item, const FlowState& in) const;
     FlowState layoutItem(const Item& item, FlowState in, double x, double width, const Pass& pass);
@@ -121,6 +161,10 @@ private:
     // Queries.
     static BlockBox* boxOf(const QTextBlock& block);
     static TableBox* boxOf(QTextFrame* frame);
+    int itemStart(const Item& item) const;
+    int itemEnd(const Item& item) const; // the item's last character
+    // False for items a partial layout has not reached yet.
+    bool isLaidOut(const Item& item) const;
     double itemTop(const Item& item) const;
     double itemBottom(const Item& item) const;
     Item firstItemEndingBelow(double y) const;
@@ -140,10 +184,15 @@ private:
                    const DrawContext& context) const;
 
     Geometry geometry_;
-    bool dirty_ = true;
-    int dirtyFrom_ = 0;
-    int dirtyTo_ = 0;
+    // What remains to be done, in document order, not overlapping; empty when the layout is
+    // complete. Everything before the first range is laid out.
+    std::vector<Range> changes_;
     // The state after the last item: where the text ends.
     double end_ = 0;
     int pages_ = 1;
+    // How far down the last partial pass got, and whether one stopped early since the layout was
+    // last complete (and so may have shown a page count that was not yet the final one).
+    double reached_ = 0;
+    bool stoppedEarly_ = false;
+    QBasicTimer finishTimer_;
 };

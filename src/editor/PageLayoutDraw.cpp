@@ -1,6 +1,7 @@
-// Drawing a finished layout. Text is drawn by the lines' own layouts; tables draw their cell
-// backgrounds and borders page by page, so that a row split by a page break is closed at the
-// bottom of one page and opened again at the top of the next.
+// Drawing the layout, laid out first as far down as the drawing reaches. Text is drawn by the
+// lines' own layouts; tables draw their cell backgrounds and borders page by page, so that a row
+// split by a page break is closed at the bottom of one page and opened again at the top of the
+// next.
 #include "editor/LayoutBoxes.h"
 #include "editor/PageLayout.h"
 #include "editor/TextMarks.h"
@@ -41,7 +42,6 @@ void PageLayout::draw(QPainter* painter, const PaintContext& context)
 
 void PageLayout::drawPage(QPainter* painter, int page, const DrawContext& context) const
 {
-    ensureLayout();
     const double top = bodyTop(page);
     const double height = geometry_.paged ? bodyBottom(page) - top : contentHeight();
     // Wide to the sides: a table may stand out of the margins.
@@ -51,9 +51,10 @@ void PageLayout::drawPage(QPainter* painter, int page, const DrawContext& contex
 
 void PageLayout::drawAll(QPainter* painter, const QRectF& clip, const DrawContext& context) const
 {
-    ensureLayout();
+    ensureLayoutTo(clip.bottom());
     for (Item item = firstItemEndingBelow(clip.top());
-         item.isValid() && itemTop(item) <= clip.bottom(); item = nextItem(item)) {
+         item.isValid() && isLaidOut(item) && itemTop(item) <= clip.bottom();
+         item = nextItem(item)) {
         drawItem(painter, item, clip, context);
     }
 }

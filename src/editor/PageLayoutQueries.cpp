@@ -1,7 +1,7 @@
-// Finding things in a finished layout: which item lies at a height, which position lies under a
-// point, where the caret of a position goes. Everything goes by the lines themselves, since a
-// line moved to the next page leaves its paragraph's first line, and so the paragraph's top,
-// on the page before.
+// Finding things in the layout: which item lies at a height, which position lies under a point,
+// where the caret of a position goes. Each query first lays out as far as its answer reaches.
+// Everything goes by the lines themselves, since a line moved to the next page leaves its
+// paragraph's first line, and so the paragraph's top, on the page before.
 #include "editor/LayoutBoxes.h"
 #include "editor/PageLayout.h"
 
@@ -26,6 +26,22 @@ int lineIndexAt(const QTextLayout* layout, double y)
 
 } // namespace
 
+int PageLayout::itemStart(const Item& item) const
+{
+    return item.frame ? item.frame->firstPosition() - 1 : item.block.position();
+}
+
+int PageLayout::itemEnd(const Item& item) const
+{
+    return item.frame ? item.frame->lastPosition() + 1
+                      : item.block.position() + item.block.length() - 1;
+}
+
+bool PageLayout::isLaidOut(const Item& item) const
+{
+    return changes_.empty() || itemEnd(item) < changes_.front().from;
+}
+
 double PageLayout::itemTop(const Item& item) const
 {
     return item.frame ? boxOf(item.frame)->top : boxOf(item.block)->top;
@@ -37,7 +53,8 @@ double PageLayout::itemBottom(const Item& item) const
 }
 
 // Items of the root frame end further down the further they are in the document, so the first
-// one reaching below a height is found by halving the blocks.
+// one reaching below a height is found by halving the blocks. Items a partial layout has not
+// reached count as reaching below: the answer is then the first of them, not laid out.
 PageLayout::Item PageLayout::firstItemEndingBelow(double y) const
 {
     const QTextDocument* doc = document();
@@ -46,7 +63,7 @@ PageLayout::Item PageLayout::firstItemEndingBelow(double y) const
     while (low < high) {
         const int middle = low + (high - low) / 2;
         const Item item = itemFor(doc->findBlockByNumber(middle));
-        if (itemBottom(item) < y) {
+        if (isLaidOut(item) && itemBottom(item) < y) {
             const int last = item.frame ? doc->findBlock(item.frame->lastPosition()).blockNumber()
                                         : item.block.blockNumber();
             low = std::max(middle, last) + 1;
@@ -59,8 +76,12 @@ PageLayout::Item PageLayout::firstItemEndingBelow(double y) const
 
 int PageLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const
 {
-    ensureLayout();
+    ensureLayoutTo(point.y());
     Item item = firstItemEndingBelow(point.y());
+    if (item.isValid() && !isLaidOut(item)) {
+        ensureLayout();
+        item = firstItemEndingBelow(point.y());
+    }
     if (!item.isValid())
         item = itemFor(document()->lastBlock());
     if (!item.isValid())
@@ -129,7 +150,7 @@ int PageLayout::hitTable(QTextTable* table, const QPointF& point) const
 
 QRectF PageLayout::caretRect(int position, int preeditCursor) const
 {
-    ensureLayout();
+    ensureLayoutAt(position);
     QTextBlock block = document()->findBlock(position);
     if (!block.isValid())
         block = document()->lastBlock();
@@ -151,9 +172,9 @@ int PageLayout::pageOfPosition(int position) const
 
 QRectF PageLayout::blockBoundingRect(const QTextBlock& block) const
 {
-    ensureLayout();
     if (!block.isValid())
         return QRectF();
+    ensureLayoutAt(block.position());
     const BlockBox* box = boxOf(block);
     if (!box->placed)
         return QRectF();
@@ -163,9 +184,9 @@ QRectF PageLayout::blockBoundingRect(const QTextBlock& block) const
 
 QRectF PageLayout::frameBoundingRect(QTextFrame* frame) const
 {
-    ensureLayout();
     if (!frame || frame == document()->rootFrame())
         return QRectF(QPointF(0, 0), documentSize());
+    ensureLayoutAt(frame->lastPosition());
     const TableBox* box = boxOf(frame);
     if (box->columnX.size() >= 2) {
         return QRectF(box->columnX.front(), box->top, box->columnX.back() - box->columnX.front(),
@@ -176,7 +197,7 @@ QRectF PageLayout::frameBoundingRect(QTextFrame* frame) const
 
 std::vector<double> PageLayout::rowHeights(QTextTable* table) const
 {
-    ensureLayout();
+    ensureLayoutAt(table->lastPosition());
     std::vector<double> heights;
     const TableBox* box = boxOf(table);
     for (size_t r = 0; r + 1 < box->rowY.size(); ++r)

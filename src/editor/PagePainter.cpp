@@ -129,7 +129,9 @@ void paintPage(QPainter& painter, const SheetText& sheet, int page, const Option
     const QRectF pageRect(QPointF(0, 0), size);
     InlineObjects::PaintState state;
     state.page = page;
-    state.pageCount = sheet.pageCount();
+    // On screen the pages out of sight may still be being laid out: the count shown is corrected
+    // when they are done. Paper always has the true count.
+    state.pageCount = options.screen ? sheet.knownPageCount() : sheet.pageCount();
     InlineObjects::setPaintState(state);
 
     painter.save();

@@ -120,6 +120,11 @@ int SheetText::pageCount() const
     return std::max(pageLayout()->pageCount(), objects_.lastFixedPage() + 1);
 }
 
+int SheetText::knownPageCount() const
+{
+    return std::max(pageLayout()->knownPageCount(), objects_.lastFixedPage() + 1);
+}
+
 QRectF SheetText::headerRect() const
 {
     const double height = header_ ? header_->pageLayout()->contentHeight() : 0;

@@ -62,8 +62,11 @@ public:
     // Tells views that objects changed; every change to them ends with it.
     void objectsChanged();
 
-    // Pages of text, or more when an object stands on a later page.
+    // Pages of text, or more when an object stands on a later page. Lays out the whole text.
     int pageCount() const;
+    // The same as far as the layout is known, without laying anything out: what a view shows
+    // while the text is still being laid out in the background.
+    int knownPageCount() const;
     // Where the header and the footer stand on every page, in layout pixels.
     QRectF headerRect() const;
     QRectF footerRect() const;

@@ -144,8 +144,10 @@ void RecordSession::open()
         m_editor.SetDocumentMode(1);
     fillPlaceholders();
     // The fill moved the caret along with the replaced text; a record opens at its beginning.
+    // (Setting the position lays out only the first paragraph; moving there would lay out
+    // everything down to wherever the caret was.)
     QTextCursor start = m_editor.view()->textCursor();
-    start.movePosition(QTextCursor::Start);
+    start.setPosition(0);
     m_editor.view()->setTextCursor(start);
     // What was just loaded and filled is the record as it stands: nothing to ask about yet.
     m_editor.NotifySaved();

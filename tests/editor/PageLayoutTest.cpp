@@ -144,6 +144,52 @@ TEST_P(IncrementalLayout, EqualsAFullLayoutAfterTheEdit)
 INSTANTIATE_TEST_SUITE_P(Edits, IncrementalLayout, ::testing::ValuesIn(Edits),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The same edits while only the first page is laid out, the rest still to come: before that
+// point or after it, the finished layout must be the one a full pass gives.
+class PartialLayout : public ::testing::TestWithParam<Edit>
+{
+protected:
+    void expectSameAsFullLayout(DocumentEditor& e)
+    {
+        layoutOf(e)->ensureLayout();
+        const QString incremental = signature(sheet(e));
+        const int incrementalPages = layoutOf(e)->pageCount();
+        sheet(e)->markContentsDirty(0, sheet(e)->characterCount());
+        layoutOf(e)->ensureLayout();
+        EXPECT_EQ(incremental, signature(sheet(e)));
+        EXPECT_EQ(incrementalPages, layoutOf(e)->pageCount());
+    }
+};
+
+TEST_P(PartialLayout, EditOfAFreshlyLoadedTextEqualsAFullLayout)
+{
+    auto editor = makeEditor();
+    fillPages(*editor);
+    layoutOf(*editor)->ensureLayoutTo(layoutOf(*editor)->bodyBottom(0));
+    ASSERT_FALSE(layoutOf(*editor)->isComplete());
+    GetParam().apply(*editor);
+    expectSameAsFullLayout(*editor);
+}
+
+// Here the first pass stops among paragraphs that an earlier edit only moved down, with another
+// change waiting further on: the layout must come back to the moved paragraphs even where the
+// second edit changes nothing after itself.
+TEST_P(PartialLayout, EditWhileEarlierTextIsStillMovingEqualsAFullLayout)
+{
+    auto editor = makeEditor();
+    fillPages(*editor);
+    layoutOf(*editor)->ensureLayout();
+    at(*editor, 5).insertText(Line34.repeated(2));
+    at(*editor, sheet(*editor)->characterCount() - 3).insertText(QStringLiteral("字"));
+    layoutOf(*editor)->ensureLayoutTo(layoutOf(*editor)->bodyBottom(0));
+    ASSERT_FALSE(layoutOf(*editor)->isComplete());
+    GetParam().apply(*editor);
+    expectSameAsFullLayout(*editor);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, PartialLayout, ::testing::ValuesIn(Edits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // No line may be cut by a page break: each lies within the text area of one page.
 TEST(Pagination, EveryLineLiesWithinOnePagesTextArea)
 {
