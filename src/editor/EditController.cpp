@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextTable>
+#include <algorithm>
 
 using namespace RevisionEditing;
 
@@ -419,22 +420,40 @@ int EditController::replaceIn(QTextDocument* text, const QString& find, const QS
         int from;
         int to;
     };
+    // Where a run of the paragraph's visible text starts, there and in the document.
+    struct Piece
+    {
+        qsizetype visible;
+        int position;
+    };
     std::vector<Match> matches;
-    for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+    std::vector<Piece> pieces;
+    // Only paragraphs holding the first character can hold a match; the others (for a
+    // placeholder, nearly all) are passed over without building anything.
+    const QString raw = text->toRawText();
+    for (qsizetype hit = raw.indexOf(find.front(), 0, cs); hit >= 0;) {
+        const QTextBlock block = text->findBlock(int(hit));
+        if (!block.isValid())
+            break;
+        hit = raw.indexOf(find.front(), block.position() + block.length(), cs);
         QString visible;
-        std::vector<int> positions;
+        pieces.clear();
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (table.isDeletion(TextMarks::revisionOf(fragment.charFormat())))
                 continue;
+            pieces.push_back(Piece{visible.size(), fragment.position()});
             visible += fragment.text();
-            for (int i = 0; i < fragment.length(); ++i)
-                positions.push_back(fragment.position() + i);
         }
+        auto positionOf = [&](qsizetype at) {
+            const auto piece = std::prev(std::upper_bound(
+                pieces.begin(), pieces.end(), at,
+                [](qsizetype value, const Piece& p) { return value < p.visible; }));
+            return piece->position + int(at - piece->visible);
+        };
         for (qsizetype at = visible.indexOf(find, 0, cs); at >= 0;
              at = visible.indexOf(find, at + find.size(), cs)) {
-            matches.push_back(
-                Match{positions[size_t(at)], positions[size_t(at + find.size() - 1)] + 1});
+            matches.push_back(Match{positionOf(at), positionOf(at + find.size() - 1) + 1});
         }
     }
     if (matches.empty())

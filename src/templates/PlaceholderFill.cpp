@@ -3,6 +3,10 @@
 #include "core/LocalConfig.h"
 #include "core/WorkContext.h"
 #include "editor/DocumentEditor.h"
+#include "editor/EditorDocument.h"
+#include "editor/SheetText.h"
+
+#include <QSet>
 
 namespace PlaceholderFill {
 
@@ -71,16 +75,50 @@ QList<QPair<QString, QString>> values(const WorkContext& c, const QString& hospi
 
 } // namespace PlaceholderFill
 
+namespace {
+
+using Values = QList<QPair<QString, QString>>;
+
+// The placeholders of `values` that occur in `text`. Every placeholder opens with a brace or a
+// bracket, so one look at those characters answers for all of them.
+QSet<QString> placeholdersIn(QStringView text, const Values& values)
+{
+    QSet<QString> found;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
+        if (c != u'{' && c != u'[')
+            continue;
+        const QStringView rest = text.mid(at);
+        for (const auto& value : values) {
+            if (rest.startsWith(value.first))
+                found.insert(value.first);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
 void FillPlaceholders(DocumentEditor& editor, const WorkContext& ctx)
 {
-    // Searching the document costs; most placeholders are not in it. A copy of the text, replaced
-    // the same way as the document, tells which ones are.
+    // Searching the document costs; most placeholders are not in it. One look through its text,
+    // header and footer tells which ones are.
+    const Values values = PlaceholderFill::values(ctx, LocalConfig::hospitalName());
     QString text = editor.GetPlainText();
-    for (const auto& [placeholder, value] :
-         PlaceholderFill::values(ctx, LocalConfig::hospitalName())) {
-        if (!text.contains(placeholder))
+    if (const SheetText* sheet = editor.document().activeSheetText()) {
+        for (const QTextDocument* story : {static_cast<const QTextDocument*>(sheet->header()),
+                                           static_cast<const QTextDocument*>(sheet->footer())}) {
+            if (story)
+                text += QChar::ParagraphSeparator + story->toPlainText();
+        }
+    }
+    QSet<QString> present = placeholdersIn(text, values);
+    for (const auto& [placeholder, value] : values) {
+        if (!present.contains(placeholder))
             continue;
         editor.ReplaceAll(placeholder, value, 0);
-        text.replace(placeholder, value);
+        // A value may bring placeholders of its own, which later turns then replace.
+        present.remove(placeholder);
+        present.unite(placeholdersIn(value, values));
     }
 }
