@@ -3,8 +3,11 @@
 #include "data/Sql.h"
 
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
+
+#include <libpq-fe.h>
 
 std::optional<ConnectionSettings> ConnectionSettings::parse(const QString& raw, QString* error)
 {
@@ -23,7 +26,8 @@ std::optional<ConnectionSettings> ConnectionSettings::parse(const QString& raw, 
         if (!url.isValid() || url.host().isEmpty())
             return fail(QStringLiteral("数据库地址无法识别：%1").arg(address));
         if (!url.password().isEmpty())
-            return fail(QStringLiteral("数据库地址中不能包含密码，请在设置文件或 PGPASSWORD 中给出密码。"));
+            return fail(
+                QStringLiteral("数据库地址中不能包含密码，请在设置文件或 PGPASSWORD 中给出密码。"));
         s.engine = Engine::PostgreSQL;
         s.host = url.host();
         s.port = url.port(5432);
@@ -53,6 +57,67 @@ QString ConnectionSettings::describe() const
     return QStringLiteral("postgresql://%1%2:%3/%4").arg(who, host).arg(port).arg(dbName);
 }
 
+namespace {
+
+// Per-connection state lives on the driver, which every copy of the connection shares.
+constexpr char BrokenProperty[] = "larkwellBroken";
+constexpr char InTransactionProperty[] = "larkwellInTransaction";
+
+bool flag(const QSqlDatabase& db, const char* name)
+{
+    const QSqlDriver* d = db.driver();
+    return d && d->property(name).toBool();
+}
+
+void setFlag(const QSqlDatabase& db, const char* name, bool on)
+{
+    if (QSqlDriver* d = db.driver())
+        d->setProperty(name, on);
+}
+
+bool isPostgres(const QSqlDatabase& db)
+{
+    return db.driverName() == QLatin1String("QPSQL");
+}
+
+// libpq's own view: it marks the connection bad once the server has gone away under it.
+bool postgresConnectionBad(const QSqlDatabase& db)
+{
+    if (!isPostgres(db) || !db.driver())
+        return false;
+    const QVariant h = db.driver()->handle();
+    // Qt names the type after the struct behind libpq's typedef.
+    if (!h.isValid() ||
+        (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0))
+        return false;
+    PGconn* conn = *static_cast<PGconn* const*>(h.constData());
+    return conn && PQstatus(conn) == CONNECTION_BAD;
+}
+
+ConnectionSettings settingsOf(const QSqlDatabase& db)
+{
+    ConnectionSettings s;
+    if (isPostgres(db)) {
+        s.engine = ConnectionSettings::Engine::PostgreSQL;
+        s.host = db.hostName();
+        s.port = db.port();
+        s.user = db.userName();
+        s.dbName = db.databaseName();
+    } else {
+        s.file = db.databaseName();
+    }
+    return s;
+}
+
+// What every new session needs beyond what the driver sets up itself.
+void prepareSession(const QSqlDatabase& db)
+{
+    if (!isPostgres(db))
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+}
+
+} // namespace
+
 namespace Database {
 
 QSqlDatabase open(const ConnectionSettings& s, bool mayCreate, const QString& name)
@@ -64,7 +129,8 @@ QSqlDatabase open(const ConnectionSettings& s, bool mayCreate, const QString& na
     if (!QSqlDatabase::isDriverAvailable(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE")))
         throw DbError(QStringLiteral("缺少数据库驱动 %1，请安装后再启动。")
                           .arg(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE")));
-    QSqlDatabase db = QSqlDatabase::addDatabase(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
+    QSqlDatabase db =
+        QSqlDatabase::addDatabase(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
     if (pg) {
         db.setHostName(s.host);
         db.setPort(s.port);
@@ -92,8 +158,8 @@ QSqlDatabase open(const ConnectionSettings& s, bool mayCreate, const QString& na
             throw DbError(QStringLiteral("数据库文件无法读取 %1：%2").arg(s.file, why));
         }
         probe.finish();
-        QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
     }
+    prepareSession(db);
     return db;
 }
 
@@ -108,6 +174,55 @@ void close(const QString& name)
     QSqlDatabase::removeDatabase(name);
 }
 
-QSqlDatabase shared() { return QSqlDatabase::database(ConnectionName, false); }
+QSqlDatabase shared()
+{
+    return QSqlDatabase::database(ConnectionName, false);
+}
+
+void reopen(const QSqlDatabase& handle)
+{
+    QSqlDatabase db = handle;
+    setFlag(db, InTransactionProperty, false);
+    db.close();
+    if (!db.open()) {
+        setFlag(db, BrokenProperty, true);
+        const QString why = db.lastError().text().trimmed();
+        throw DbError(QStringLiteral("数据库服务器 %1 无法连接，请检查网络或稍后再试。（%2）")
+                          .arg(settingsOf(db).describe(), why),
+                      DbError::Kind::Unreachable);
+    }
+    setFlag(db, BrokenProperty, false);
+    prepareSession(db);
+}
+
+bool checkBroken(const QSqlDatabase& db, const QSqlError& error)
+{
+    bool broken = error.type() == QSqlError::ConnectionError || postgresConnectionBad(db);
+    if (!broken && isPostgres(db)) {
+        // Class 08 is a connection failure; 57P01-57P03 a server shutting down or starting up.
+        const QString code = error.nativeErrorCode();
+        broken = code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
+                 code == QLatin1String("57P02") || code == QLatin1String("57P03");
+    }
+    if (broken)
+        setFlag(db, BrokenProperty, true);
+    return broken;
+}
+
+bool isBroken(const QSqlDatabase& db)
+{
+    return flag(db, BrokenProperty) || postgresConnectionBad(db);
+}
+
+void ensureUsable(const QSqlDatabase& db)
+{
+    if (db.isValid() && !flag(db, InTransactionProperty) && isBroken(db))
+        reopen(db);
+}
+
+void setInTransaction(const QSqlDatabase& db, bool open)
+{
+    setFlag(db, InTransactionProperty, open);
+}
 
 } // namespace Database
