@@ -7,6 +7,7 @@
 #include "data/Database.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
@@ -32,7 +33,12 @@ int main(int argc, char** argv)
         out << QStringLiteral("larkwell ") << QStringLiteral(LARKWELL_VERSION) << Qt::endl;
         return 0;
     case CommandLine::Action::InitDatabase: {
-        QCoreApplication app(argc, argv);
+        // The demo ward's records are laid-out documents, and documents need fonts, which only a
+        // GUI application provides; no window is shown, so no display is needed either.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        Fonts::registerSubstitutions();
         return Startup::initDatabase(command->options, out, err);
     }
     case CommandLine::Action::RunWindow:
@@ -46,6 +52,15 @@ int main(int argc, char** argv)
     Fonts::registerSubstitutions();
 
     const StartState state = Startup::run(command->options);
+    if (!state.error.isEmpty()) {
+        // Nothing can be done without a database the program can write; say why and stop
+        // before anybody logs in and starts writing.
+        err << state.error << Qt::endl;
+        if (!command->options.quitWhenReady)
+            Messages::error(state.error);
+        Database::close();
+        return 1;
+    }
     int code = 0;
     {
         LoginWindow login(Database::shared(), state.departments);
@@ -64,8 +79,6 @@ int main(int argc, char** argv)
             QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
         } else {
             QTimer::singleShot(0, &login, [&] {
-                if (!state.error.isEmpty())
-                    Messages::error(state.error);
                 if (!state.generatedAdminPassword.isEmpty())
                     Messages::info(
                         QStringLiteral(

@@ -2,7 +2,9 @@
 
 #include "data/Sql.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
@@ -37,11 +39,24 @@ std::optional<ConnectionSettings> ConnectionSettings::parse(const QString& raw, 
             return fail(QStringLiteral("数据库地址缺少数据库名：%1").arg(address));
         return s;
     }
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
+    const QRegularExpressionMatch m = scheme.match(address);
     QString path = address;
-    if (path.startsWith(QLatin1String("sqlite:")))
-        path = path.mid(7);
-    if (path.startsWith(QLatin1String("//")))
-        path = path.mid(2);
+    if (m.hasMatch()) {
+        if (m.captured(1).compare(QLatin1String("sqlite"), Qt::CaseInsensitive) != 0)
+            return fail(
+                QStringLiteral("不支持的数据库地址：%1\n可用的形式：sqlite:文件路径、"
+                               "postgresql://用户@主机:端口/数据库名，或一个已有数据库文件的路径。")
+                    .arg(address));
+        path = address.mid(m.capturedLength());
+        if (path.startsWith(QLatin1String("//")))
+            path = path.mid(2);
+    } else if (!QFileInfo(path).isFile()) {
+        // A bare word is only taken for an existing database: a typo must not leave a new, empty
+        // file behind. New files are asked for as "sqlite:PATH".
+        return fail(
+            QStringLiteral("数据库文件不存在：%1\n新建数据库请写 sqlite:%1。").arg(address));
+    }
     if (path.isEmpty())
         return fail(QStringLiteral("数据库地址缺少文件名。"));
     s.engine = Engine::SQLite;
@@ -116,6 +131,26 @@ void prepareSession(const QSqlDatabase& db)
         QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
 }
 
+// SQLite would create the file with the umask's permissions, readable by everybody on the machine;
+// an empty file is a valid new database, so it is made first, for its owner only.
+void createPrivateFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw DbError(QStringLiteral("无法创建数据库文件 %1：%2").arg(path, f.errorString()));
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+bool execQuietly(const QSqlDatabase& db, const QString& sql, QString* error = nullptr)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    if (error)
+        *error = q.lastError().text().trimmed();
+    return false;
+}
+
 } // namespace
 
 namespace Database {
@@ -124,8 +159,11 @@ QSqlDatabase open(const ConnectionSettings& s, bool mayCreate, const QString& na
 {
     close(name);
     const bool pg = s.engine == ConnectionSettings::Engine::PostgreSQL;
-    if (!pg && !mayCreate && !QFileInfo::exists(s.file))
-        throw DbError(QStringLiteral("数据库文件不存在：%1").arg(s.file));
+    if (!pg && !QFileInfo::exists(s.file)) {
+        if (!mayCreate)
+            throw DbError(QStringLiteral("数据库文件不存在：%1").arg(s.file));
+        createPrivateFile(s.file);
+    }
     if (!QSqlDatabase::isDriverAvailable(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE")))
         throw DbError(QStringLiteral("缺少数据库驱动 %1，请安装后再启动。")
                           .arg(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE")));
@@ -161,6 +199,54 @@ QSqlDatabase open(const ConnectionSettings& s, bool mayCreate, const QString& na
     }
     prepareSession(db);
     return db;
+}
+
+void checkIntact(const QSqlDatabase& db, const QString& file)
+{
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return;
+    QSqlQuery q(db);
+    QString verdict;
+    if (q.exec(QStringLiteral("PRAGMA quick_check(5)"))) {
+        QStringList lines;
+        while (q.next())
+            lines << q.value(0).toString();
+        if (lines == QStringList{QStringLiteral("ok")})
+            return;
+        verdict = lines.join(QLatin1Char('\n'));
+    } else {
+        verdict = q.lastError().text().trimmed();
+    }
+    throw DbError(QStringLiteral("数据库文件已损坏：%1\n%2\n请从备份恢复，或联系管理员。")
+                      .arg(file, verdict));
+}
+
+void checkWritable(const QSqlDatabase& db, const QString& address)
+{
+    const auto readOnly = [&](const QString& why) {
+        return DbError(QStringLiteral("数据库 %1 是只读的，写好的病历将无法保存：%2\n"
+                                      "请检查数据库文件及其文件夹的写权限，或联系管理员。")
+                           .arg(address, why));
+    };
+    if (db.driverName() == QLatin1String("QPSQL")) {
+        const QSqlRecord row = Sql::first(
+            db, QStringLiteral("SELECT current_setting('transaction_read_only') AS ro, "
+                               "has_table_privilege('eh_mednote', 'INSERT, UPDATE') AS w"));
+        if (row.value(QStringLiteral("ro")).toString() == QLatin1String("on"))
+            throw readOnly(QStringLiteral("服务器只允许读取"));
+        if (!row.value(QStringLiteral("w")).toBool())
+            throw readOnly(QStringLiteral("当前数据库用户没有写入病历的权限"));
+        return;
+    }
+    // A read-only file or folder only shows on the first write: try one, and take it back.
+    QString why;
+    if (!execQuietly(db, QStringLiteral("BEGIN IMMEDIATE"), &why))
+        throw readOnly(why);
+    const bool wrote =
+        execQuietly(db, QStringLiteral("CREATE TABLE larkwell_write_probe (x integer)"), &why);
+    execQuietly(db, QStringLiteral("ROLLBACK"));
+    if (!wrote)
+        throw readOnly(why);
 }
 
 void close(const QString& name)

@@ -25,8 +25,10 @@ struct ConnectionSettings
     QString dbName;
     QString password; // never written to logs or shown
 
-    // Reads "sqlite:/path/file.db", a plain file path, or "postgresql://user@host:port/dbname".
-    // A password inside the address is refused: it would show in process lists and shell history.
+    // Reads "sqlite:/path/file.db", "postgresql://user@host:port/dbname" (or "postgres://"), or the
+    // path of an existing database file. Any other scheme, and a bare path that names no file, is
+    // refused with the accepted forms. A password inside the address is refused: it would show in
+    // process lists and shell history.
     static std::optional<ConnectionSettings> parse(const QString& address, QString* error);
 
     // The address without any password, for messages.
@@ -43,6 +45,14 @@ inline const QString ConnectionName = QStringLiteral("EHDataAccessDB");
 // the driver's text.
 QSqlDatabase open(const ConnectionSettings& settings, bool mayCreate,
                   const QString& connectionName = ConnectionName);
+
+// On SQLite, whether the file is sound (a quick integrity check); throws DbError saying the file is
+// damaged. For a file whose schema cannot be read, to tell damage from an empty database.
+void checkIntact(const QSqlDatabase& db, const QString& file);
+
+// Whether the program can write: throws DbError in the program's words when the file, its folder
+// or the server only allows reading, so that nobody starts writing a record that cannot be saved.
+void checkWritable(const QSqlDatabase& db, const QString& address);
 
 // Closes and forgets a connection.
 void close(const QString& connectionName = ConnectionName);
