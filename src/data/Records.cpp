@@ -23,7 +23,8 @@ Document readDocument(const QSqlDatabase& db, const QString& patId, const QStrin
     Document d;
     d.useDate = databaseNow(db);
     const QSqlRecord r = Sql::first(
-        db, QStringLiteral("SELECT * FROM EH_MedNote WHERE PatId = ? AND MedType = ? ORDER BY PatNo"),
+        db,
+        QStringLiteral("SELECT * FROM EH_MedNote WHERE PatId = ? AND MedType = ? ORDER BY PatNo"),
         {patId.trimmed(), medType.trimmed()});
     if (r.isEmpty())
         return d;
@@ -59,9 +60,12 @@ Type typeFrom(const QSqlRecord& r)
     t.found = true;
     t.limit = Sql::text(r, QStringLiteral("Limit"));
     bool ok = false;
-    const int hours = Sql::text(r, QStringLiteral("CompletionTime")).toInt(&ok);
+    const QString completion = Sql::text(r, QStringLiteral("CompletionTime"));
+    const int hours = completion.toInt(&ok);
     if (ok)
         t.completionHours = hours;
+    else if (DateTimeText::parse(completion).isValid())
+        t.completionDeadline = DateTimeText::format(DateTimeText::parse(completion));
     t.interfaceCode = Sql::text(r, QStringLiteral("InterfaceCode"));
     t.traces = Sql::text(r, QStringLiteral("Traces"));
     t.initialPage = raw(r, "InitialPage");
@@ -71,24 +75,29 @@ Type typeFrom(const QSqlRecord& r)
 
 Type readOfferedType(const QSqlDatabase& db, const QString& medType)
 {
-    return typeFrom(Sql::first(db,
-                               QStringLiteral("SELECT * FROM EH_MedType WHERE MedType = ? AND Flag = '1' "
-                                              "ORDER BY MedId"),
-                               {medType.trimmed()}));
+    return typeFrom(
+        Sql::first(db,
+                   QStringLiteral("SELECT * FROM EH_MedType WHERE MedType = ? AND Flag = '1' "
+                                  "ORDER BY MedId"),
+                   {medType.trimmed()}));
 }
 
 Type readType(const QSqlDatabase& db, const QString& medType)
 {
-    return typeFrom(Sql::first(db, QStringLiteral("SELECT * FROM EH_MedType WHERE MedType = ? ORDER BY MedId"),
-                               {medType.trimmed()}));
+    return typeFrom(
+        Sql::first(db, QStringLiteral("SELECT * FROM EH_MedType WHERE MedType = ? ORDER BY MedId"),
+                   {medType.trimmed()}));
 }
 
-bool isLate(const QString& now, const QString& regDate, std::optional<int> completionHours)
+bool isLate(const QString& now, const QString& regDate, std::optional<int> completionHours,
+            const QString& completionDeadline)
 {
-    if (!completionHours)
-        return false;
-    const QDateTime created = DateTimeText::parse(regDate);
     const QDateTime current = DateTimeText::parse(now);
+    if (!completionHours) {
+        const QDateTime deadline = DateTimeText::parse(completionDeadline);
+        return deadline.isValid() && current.isValid() && current > deadline;
+    }
+    const QDateTime created = DateTimeText::parse(regDate);
     if (!created.isValid() || !current.isValid())
         return false;
     return current > created.addSecs(qint64(*completionHours) * 3600);
@@ -111,8 +120,10 @@ SaveResult save(const QSqlDatabase& db, const SaveRequest& q)
         keys << q.requireInDate.trimmed();
     }
     const QList<QSqlRecord> rows = Sql::rows(
-        db, QStringLiteral("SELECT PatNo, MedNote, SaveSeq, SuperiorDoc, SupSaveDataTime, MainDoctor, "
-                           "LastDateTime FROM EH_MedNote") + where,
+        db,
+        QStringLiteral("SELECT PatNo, MedNote, SaveSeq, SuperiorDoc, SupSaveDataTime, MainDoctor, "
+                       "LastDateTime FROM EH_MedNote") +
+            where,
         keys);
     if (rows.isEmpty())
         return result;
@@ -122,19 +133,22 @@ SaveResult save(const QSqlDatabase& db, const SaveRequest& q)
             const QString sup = Sql::text(r, QStringLiteral("SupSaveDataTime"));
             const QString own = Sql::text(r, QStringLiteral("LastDateTime"));
             const bool bySuperior = !sup.isEmpty() && sup >= own;
-            result.conflictBy = Sql::text(r, bySuperior ? QStringLiteral("SuperiorDoc") : QStringLiteral("MainDoctor"));
+            result.conflictBy = Sql::text(r, bySuperior ? QStringLiteral("SuperiorDoc")
+                                                        : QStringLiteral("MainDoctor"));
             result.conflictAt = bySuperior ? sup : own;
             return result;
         }
     }
     for (const QSqlRecord& r : rows)
         Sql::exec(db,
-                  QStringLiteral("INSERT INTO EH_MedNoteHistory (PatNo, PatId, MedType, MedNote, SaveSeq, "
-                                 "ReplacedBy, ReplacedAt, Reason) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  QStringLiteral(
+                      "INSERT INTO EH_MedNoteHistory (PatNo, PatId, MedType, MedNote, SaveSeq, "
+                      "ReplacedBy, ReplacedAt, Reason) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                   {r.value(QStringLiteral("PatNo")), q.patId.trimmed(), q.medType,
-                   r.value(QStringLiteral("MedNote")).toString(), r.value(QStringLiteral("SaveSeq")).toInt(),
-                   q.operatorName.trimmed(), q.now,
-                   q.kind == SaveKind::Author ? QStringLiteral("author save") : QStringLiteral("superior save")});
+                   r.value(QStringLiteral("MedNote")).toString(),
+                   r.value(QStringLiteral("SaveSeq")).toInt(), q.operatorName.trimmed(), q.now,
+                   q.kind == SaveKind::Author ? QStringLiteral("author save")
+                                              : QStringLiteral("superior save")});
     const int next = q.expectedSaveSeq + 1;
     QVariantList args{q.text, q.now};
     QString set = QStringLiteral("UPDATE EH_MedNote SET MedNote = ?, ");
@@ -159,33 +173,40 @@ SaveResult save(const QSqlDatabase& db, const SaveRequest& q)
     return result;
 }
 
-int submit(const QSqlDatabase& db, const QString& patId, const QString& inDate, const QString& medType)
+int submit(const QSqlDatabase& db, const QString& patId, const QString& inDate,
+           const QString& medType)
 {
-    return Sql::affected(Sql::exec(db,
-                                   QStringLiteral("UPDATE EH_MedNote SET Submit = '1' WHERE PatId = ? AND "
-                                                  "InDate = ? AND MedType = ?"),
-                                   {patId.trimmed(), inDate.trimmed(), medType}));
+    return Sql::affected(
+        Sql::exec(db,
+                  QStringLiteral("UPDATE EH_MedNote SET Submit = '1' WHERE PatId = ? AND "
+                                 "InDate = ? AND MedType = ?"),
+                  {patId.trimmed(), inDate.trimmed(), medType}));
 }
 
 int markPrinted(const QSqlDatabase& db, const QString& patId, const QString& medType,
                 const QString& printer, const QString& now, const QString& newMarkState)
 {
     if (newMarkState.isEmpty())
-        return Sql::affected(Sql::exec(db,
-                                       QStringLiteral("UPDATE EH_MedNote SET LastPrnName = ?, LastPrnDataTime = ? "
-                                                      "WHERE PatId = ? AND MedType = ?"),
-                                       {printer.trimmed(), now, patId.trimmed(), medType.trimmed()}));
-    return Sql::affected(Sql::exec(db,
-                                   QStringLiteral("UPDATE EH_MedNote SET MarkState = ?, LastPrnName = ?, "
-                                                  "LastPrnDataTime = ? WHERE PatId = ? AND MedType = ?"),
-                                   {newMarkState, printer.trimmed(), now, patId.trimmed(), medType.trimmed()}));
+        return Sql::affected(
+            Sql::exec(db,
+                      QStringLiteral("UPDATE EH_MedNote SET LastPrnName = ?, LastPrnDataTime = ? "
+                                     "WHERE PatId = ? AND MedType = ?"),
+                      {printer.trimmed(), now, patId.trimmed(), medType.trimmed()}));
+    return Sql::affected(
+        Sql::exec(db,
+                  QStringLiteral("UPDATE EH_MedNote SET MarkState = ?, LastPrnName = ?, "
+                                 "LastPrnDataTime = ? WHERE PatId = ? AND MedType = ?"),
+                  {newMarkState, printer.trimmed(), now, patId.trimmed(), medType.trimmed()}));
 }
 
-std::optional<QString> storedText(const QSqlDatabase& db, const QString& patId, const QString& medType)
+std::optional<QString> storedText(const QSqlDatabase& db, const QString& patId,
+                                  const QString& medType)
 {
-    const QSqlRecord r = Sql::first(db, QStringLiteral("SELECT MedNote FROM EH_MedNote WHERE PatId = ? AND "
-                                                       "MedType = ? ORDER BY PatNo"),
-                                    {patId.trimmed(), medType.trimmed()});
+    const QSqlRecord r =
+        Sql::first(db,
+                   QStringLiteral("SELECT MedNote FROM EH_MedNote WHERE PatId = ? AND "
+                                  "MedType = ? ORDER BY PatNo"),
+                   {patId.trimmed(), medType.trimmed()});
     if (r.isEmpty())
         return std::nullopt;
     return r.value(0).toString();

@@ -49,7 +49,7 @@ bool paintPages(QPagedPaintDevice& device, const SheetText& sheet, int from, int
     return painter.end();
 }
 
-bool exportPdf(const SheetText& sheet, const QString& path, const QString& title)
+bool exportPdf(const SheetText& sheet, const QString& path, const QString& title, int from, int to)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -60,7 +60,7 @@ bool exportPdf(const SheetText& sheet, const QString& path, const QString& title
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("larkwell"));
         writer.setResolution(600);
-        if (!paintPages(writer, sheet))
+        if (!paintPages(writer, sheet, from, to))
             return false;
     }
     return file.commit();
