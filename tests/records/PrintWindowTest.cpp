@@ -28,9 +28,7 @@ QString pdfText(const QString& path)
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     p.waitForFinished(30000);
-    // The CJK font names some glyphs after their radicals (小 comes back as ⼩); compatibility
-    // normalisation turns them back into the characters.
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // A record written by its attending doctor and corrected by a superior with traces.
