@@ -38,7 +38,6 @@ int main(int argc, char** argv)
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
-        Fonts::registerSubstitutions();
         return Startup::initDatabase(command->options, out, err);
     }
     case CommandLine::Action::RunWindow:
