@@ -1,10 +1,10 @@
 #include "app/CommandLine.h"
-#include "app/Fonts.h"
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "core/Messages.h"
 #include "data/Database.h"
+#include "editor/EditorFonts.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -38,7 +38,6 @@ int main(int argc, char** argv)
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
-        Fonts::registerSubstitutions();
         return Startup::initDatabase(command->options, out, err);
     }
     case CommandLine::Action::RunWindow:
@@ -49,7 +48,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("larkwell"));
     QApplication::setOrganizationName(QStringLiteral("larkwell"));
     QApplication::setApplicationVersion(QStringLiteral(LARKWELL_VERSION));
-    Fonts::registerSubstitutions();
+    // The login window asks for 宋体 before any document exists.
+    EditorFonts::registerSubstitutions();
 
     const StartState state = Startup::run(command->options);
     if (!state.error.isEmpty()) {

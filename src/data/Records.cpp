@@ -63,9 +63,12 @@ Type typeFrom(const QSqlRecord& r)
     t.found = true;
     t.limit = Sql::text(r, QStringLiteral("Limit"));
     bool ok = false;
-    const int hours = Sql::text(r, QStringLiteral("CompletionTime")).toInt(&ok);
+    const QString completion = Sql::text(r, QStringLiteral("CompletionTime"));
+    const int hours = completion.toInt(&ok);
     if (ok)
         t.completionHours = hours;
+    else if (DateTimeText::parse(completion).isValid())
+        t.completionDeadline = DateTimeText::format(DateTimeText::parse(completion));
     t.interfaceCode = Sql::text(r, QStringLiteral("InterfaceCode"));
     t.traces = Sql::text(r, QStringLiteral("Traces"));
     t.initialPage = raw(r, "InitialPage");
@@ -89,12 +92,15 @@ Type readType(const QSqlDatabase& db, const QString& medType)
                    {medType.trimmed()}));
 }
 
-bool isLate(const QString& now, const QString& regDate, std::optional<int> completionHours)
+bool isLate(const QString& now, const QString& regDate, std::optional<int> completionHours,
+            const QString& completionDeadline)
 {
-    if (!completionHours)
-        return false;
-    const QDateTime created = DateTimeText::parse(regDate);
     const QDateTime current = DateTimeText::parse(now);
+    if (!completionHours) {
+        const QDateTime deadline = DateTimeText::parse(completionDeadline);
+        return deadline.isValid() && current.isValid() && current > deadline;
+    }
+    const QDateTime created = DateTimeText::parse(regDate);
     if (!created.isValid() || !current.isValid())
         return false;
     return current > created.addSecs(qint64(*completionHours) * 3600);

@@ -33,6 +33,9 @@ struct Type
     bool found = false;
     QString limit;
     std::optional<int> completionHours; // none: no time limit known
+    // A time limit other programs store as the date-time itself, canonical text; the deadline of
+    // every record of the type.
+    QString completionDeadline;
     QString interfaceCode;
     QString traces;
     QString initialPage;
@@ -48,8 +51,10 @@ Type readType(const QSqlDatabase& db, const QString& medType);
 
 QString databaseNow(const QSqlDatabase& db);
 
-// A record is late when the database's time is past its creation time plus the type's hours.
-bool isLate(const QString& databaseNow, const QString& regDate, std::optional<int> completionHours);
+// A record is late when the database's time is past its creation time plus the type's hours, or
+// past the type's deadline when the limit is stored as a date-time.
+bool isLate(const QString& databaseNow, const QString& regDate, std::optional<int> completionHours,
+            const QString& completionDeadline = {});
 
 void lock(const QSqlDatabase& db, const QString& patId, const QString& medType);
 

@@ -137,7 +137,8 @@ void RecordSession::open()
 
     // A record whose time ran out while it is still nearly empty is locked; the database's
     // clock decides, so that workstations with wrong clocks agree.
-    const bool late = Records::isLate(doc.useDate, doc.regDate, offered.completionHours);
+    const bool late = Records::isLate(doc.useDate, doc.regDate, offered.completionHours,
+                                      offered.completionDeadline);
     if (m_ctx.Limit == QLatin1String("1") && late && m_editor.GetPlainText().size() < 200 &&
         (doc.rw == QLatin1String("R") || doc.rw.isEmpty())) {
         m_editor.SetDocumentMode(1);
@@ -302,7 +303,8 @@ void RecordSession::save()
     f.doctorLevel = m_ctx.MainDoctorLevel;
     f.author = m_ctx.Operator.trimmed() == m_ctx.MainDoctor().trimmed();
     f.submitFlag = m_ctx.SubmitFlag;
-    f.late = Records::isLate(doc.useDate, doc.regDate, type.completionHours);
+    f.late =
+        Records::isLate(doc.useDate, doc.regDate, type.completionHours, type.completionDeadline);
     f.limit = m_ctx.Limit;
     f.plainLength = m_editor.GetPlainText().size();
     const SaveRules::Plan plan = SaveRules::plan(f);

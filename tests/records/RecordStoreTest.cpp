@@ -302,6 +302,7 @@ TEST(RecordLatenessTest, creation_time_plus_hours_against_the_database_clock)
         const char* created;
         std::optional<int> hours;
         bool late;
+        const char* deadline = "";
     };
     const Case cases[] = {
         {"2026-12-02 10:00:01", "2026-12-01 10:00:00", 24, true},
@@ -309,9 +310,28 @@ TEST(RecordLatenessTest, creation_time_plus_hours_against_the_database_clock)
         {"2026-12-01 18:00:01", "2026-12-01 10:00:00", 8, true},
         {"2027-01-01 00:00:00", "2026-12-01 10:00:00", std::nullopt, false},
         {"2027-01-01 00:00:00", "", 24, false},
+        // A limit stored as a date-time is the deadline itself, whenever the record was made.
+        {"2026-12-05 08:00:01", "2026-12-05 08:00:00", std::nullopt, true, "2026-12-05 08:00:00"},
+        {"2026-12-05 08:00:00", "2026-11-01 08:00:00", std::nullopt, false, "2026-12-05 08:00:00"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Records::isLate(QString::fromUtf8(c.now), QString::fromUtf8(c.created), c.hours),
+        EXPECT_EQ(Records::isLate(QString::fromUtf8(c.now), QString::fromUtf8(c.created), c.hours,
+                                  QString::fromUtf8(c.deadline)),
                   c.late)
             << c.now;
+}
+
+// Other programs write the limit into the same column as a date-time; the integer column of a
+// PostgreSQL database cannot hold one, SQLite's can.
+TEST_P(RecordStoreTest, a_completion_time_stored_as_a_date_time_is_read_as_the_deadline)
+{
+    if (GetParam() != ConnectionSettings::Engine::SQLite)
+        GTEST_SKIP() << "only SQLite keeps a date-time in this column";
+    Sql::exec(db(),
+              QStringLiteral("UPDATE EH_MedType SET CompletionTime = '2026-12-05 08:00:00' "
+                             "WHERE MedType = ?"),
+              {QStringLiteral("入院记录")});
+    const Records::Type t = Records::readOfferedType(db(), QStringLiteral("入院记录"));
+    EXPECT_FALSE(t.completionHours);
+    EXPECT_EQ(t.completionDeadline, QStringLiteral("2026-12-05 08:00:00"));
 }
