@@ -71,6 +71,8 @@ QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& 
     QSqlQuery q = exec(db, sql, args);
     if (q.next())
         return q.value(0);
+    if (q.lastError().isValid())
+        throw DbError(errorText(q.lastError()));
     return {};
 }
 
@@ -82,7 +84,10 @@ QString text(const QSqlRecord& rec, const QString& column)
     return rec.value(i).toString().trimmed();
 }
 
-int affected(const QSqlQuery& q) { return q.numRowsAffected(); }
+int affected(const QSqlQuery& q)
+{
+    return q.numRowsAffected();
+}
 
 } // namespace Sql
 
