@@ -361,7 +361,9 @@ void BM_PrintRecordPdf(benchmark::State& state)
     const QString pdf = databases().filePath(QStringLiteral("record.pdf"));
     for (auto _ : state) {
         PrintWindow window(e.db, w.ctx, *w.session);
-        window.setPrintFunction([&pdf](DocumentEditor& editor) { return editor.ExportPdf(pdf); });
+        window.setPrintFunction([&pdf](DocumentEditor& editor, PrintWindow::Pages pages) {
+            return editor.ExportPdf(pdf, pages.from, pages.to);
+        });
         window.print();
     }
 }

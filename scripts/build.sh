@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds into ./build (or $BUILD_DIR). ccache is keyed relative to the source root so
+# Configures and builds into ./build (or $BUILD_DIR): every target, or only the targets named as
+# arguments (the run script builds just the program). ccache is keyed relative to the source root so
 # that a fresh clone in another folder hits the same cache.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -4,5 +4,5 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" larkwell
 exec "${BUILD_DIR:-$root/build}/src/app/larkwell" --demo "$@"

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
   cmake ninja-build g++ ccache lld pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev libsodium-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libsodium-dev libpq-dev
   postgresql fonts-noto-cjk
   xvfb xauth poppler-utils
 )

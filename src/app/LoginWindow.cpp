@@ -147,6 +147,7 @@ void LoginWindow::login()
         emit loggedIn(department(), userName());
         return;
     case LoginService::Outcome::NoSuchUser:
+    case LoginService::Outcome::ControlCharacters:
         Messages::info(LoginService::message(outcome));
         return;
     case LoginService::Outcome::NoDepartment:

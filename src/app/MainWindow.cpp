@@ -140,7 +140,8 @@ MainWindow::MainWindow(QSqlDatabase db, const QString& office, const QString& us
     m_panels[4]->setText(clockText(QDateTime::currentDateTime()));
 
     WorkContextLoader::install(m_ctx, m_db,
-                               {[this](const QSqlRecord& row) { m_navigator->showPatientPanel(row); }});
+                               {[this](const QSqlRecord& row) { m_navigator->showPatientPanel(row); },
+                                [](const QString& why) { Messages::error(why); }});
     m_navigator->attach(m_scopeAttending, m_scopeDepartment, m_filter,
                         m_actions.value(QStringLiteral("toolbar:显示卡片")),
                         m_actions.value(QStringLiteral("toolbar:定位卡片")));

@@ -179,6 +179,16 @@ void RecordCommands::addBoxesTo(QToolBar* bar, QWidget* typeBox)
 
 void RecordCommands::printRecord()
 {
+    // Printing takes the stored record: edits still in the editor would be left off the paper
+    // without a word.
+    if (m_session.isOpen() && m_editor.IsModified()) {
+        if (!Messages::ask(QStringLiteral("病历有未保存的修改，打印的是上次保存的内容。\n"
+                                          "点“确定”先保存再打印，点“取消”返回修改。")))
+            return;
+        m_session.save();
+        if (m_editor.IsModified())
+            return; // the save said why it did not go through
+    }
     const QString refusal = PrintRules::refusal(m_ctx);
     if (!refusal.isEmpty()) {
         Messages::info(refusal);

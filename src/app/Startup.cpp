@@ -1,8 +1,8 @@
 #include "app/Startup.h"
 
 #include "core/AppPaths.h"
-#include "core/LocalConfig.h"
 #include "core/DateTimeText.h"
+#include "core/LocalConfig.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/Users.h"
@@ -26,7 +26,7 @@ void ensureSettingsFile()
     const QString path = AppPaths::settingsFile();
     if (QFileInfo::exists(path))
         return;
-    QDir().mkpath(AppPaths::dataDir());
+    AppPaths::ensureDataDir();
     if (QFile::copy(QStringLiteral(":/config/larkwell-defaults.ini"), path))
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
@@ -60,11 +60,22 @@ Opened openAndPrepare(const StartOptions& o, bool forceCreate)
         throw DbError(error);
     const bool mayCreate = forceCreate || isDefault;
     if (isDefault)
-        QDir().mkpath(QFileInfo(settings->file).absolutePath());
+        AppPaths::ensureDataDir();
     Opened r;
     r.settings = *settings;
     r.db = Database::open(*settings, mayCreate);
-    const int version = Schema::currentVersion(r.db);
+    const bool sqlite = settings->engine == ConnectionSettings::Engine::SQLite;
+    int version = 0;
+    try {
+        version = Schema::currentVersion(r.db);
+    } catch (const DbError&) {
+        if (sqlite)
+            Database::checkIntact(r.db, settings->file);
+        throw;
+    }
+    // A damaged file can hide its tables and look empty; it must not be taken for a new database.
+    if (version == 0 && sqlite && QFileInfo(settings->file).size() > 0)
+        Database::checkIntact(r.db, settings->file);
     if (version > Schema::latestVersion())
         throw DbError(QStringLiteral("数据库版本 %1 比本程序支持的版本 %2 新，请使用新版程序。")
                           .arg(version)
@@ -80,12 +91,15 @@ Opened openAndPrepare(const StartOptions& o, bool forceCreate)
     const bool generate = adminPassword.isEmpty();
     if (generate)
         adminPassword = randomPassword();
-    const DatabaseSetup::Result res = DatabaseSetup::prepare(r.db, o.demo, adminPassword);
-    if (res.created && o.demo)
-        DemoRecords::insert(r.db, DateTimeText::now());
-        // The demo's records name their hospital; a workstation that has none yet gets one.
-        if (LocalConfig::hospitalName().isEmpty())
-            LocalConfig::setHospitalName(QStringLiteral("岚舟市第一人民医"));
+    const QString today = DateTimeText::now();
+    const DatabaseSetup::Result res =
+        DatabaseSetup::prepare(r.db, o.demo, adminPassword, [&](const QSqlDatabase& db) {
+            DemoRecords::insertWithinTransaction(db, today);
+        });
+    // The demo's records name their hospital; a workstation that has none yet gets one. A real
+    // ward's workstation is never given a made-up name.
+    if (res.created && o.demo && LocalConfig::hospitalName().isEmpty())
+        LocalConfig::setHospitalName(QStringLiteral("岚舟市第一人民医"));
     r.created = res.created;
     if (res.created && generate)
         r.generatedPassword = adminPassword;
@@ -125,6 +139,7 @@ StartState run(const StartOptions& o)
     StartState state;
     try {
         Opened opened = openAndPrepare(o, false);
+        Database::checkWritable(opened.db, opened.settings.describe());
         state.connected = true;
         state.settings = opened.settings;
         state.created = opened.created;
@@ -141,13 +156,16 @@ int initDatabase(const StartOptions& o, QTextStream& out, QTextStream& err)
 {
     AppPaths::setDataDir(o.dataDir);
     try {
-        Opened opened = openAndPrepare(o, true);
-        out << (opened.created ? QStringLiteral("已创建数据库：") : QStringLiteral("数据库已是最新："))
-            << opened.settings.describe() << Qt::endl;
-        if (!opened.generatedPassword.isEmpty())
-            out << QStringLiteral("系统管理员 Manager（信息科）的初始密码：") << opened.generatedPassword
-                << Qt::endl
-                << QStringLiteral("请登录后立即修改。") << Qt::endl;
+        {
+            const Opened opened = openAndPrepare(o, true);
+            out << (opened.created ? QStringLiteral("已创建数据库：")
+                                   : QStringLiteral("数据库已是最新："))
+                << opened.settings.describe() << Qt::endl;
+            if (!opened.generatedPassword.isEmpty())
+                out << QStringLiteral("系统管理员 Manager（信息科）的初始密码：")
+                    << opened.generatedPassword << Qt::endl
+                    << QStringLiteral("请登录后立即修改。") << Qt::endl;
+        } // the connection's last handle goes before it is closed
         Database::close();
         return 0;
     } catch (const DbError& e) {

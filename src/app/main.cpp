@@ -1,12 +1,13 @@
 #include "app/CommandLine.h"
-#include "app/Fonts.h"
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "core/Messages.h"
 #include "data/Database.h"
+#include "editor/EditorFonts.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
@@ -32,7 +33,11 @@ int main(int argc, char** argv)
         out << QStringLiteral("larkwell ") << QStringLiteral(LARKWELL_VERSION) << Qt::endl;
         return 0;
     case CommandLine::Action::InitDatabase: {
-        QCoreApplication app(argc, argv);
+        // The demo ward's records are laid-out documents, and documents need fonts, which only a
+        // GUI application provides; no window is shown, so no display is needed either.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
         return Startup::initDatabase(command->options, out, err);
     }
     case CommandLine::Action::RunWindow:
@@ -43,9 +48,19 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("larkwell"));
     QApplication::setOrganizationName(QStringLiteral("larkwell"));
     QApplication::setApplicationVersion(QStringLiteral(LARKWELL_VERSION));
-    Fonts::registerSubstitutions();
+    // The login window asks for 宋体 before any document exists.
+    EditorFonts::registerSubstitutions();
 
     const StartState state = Startup::run(command->options);
+    if (!state.error.isEmpty()) {
+        // Nothing can be done without a database the program can write; say why and stop
+        // before anybody logs in and starts writing.
+        err << state.error << Qt::endl;
+        if (!command->options.quitWhenReady)
+            Messages::error(state.error);
+        Database::close();
+        return 1;
+    }
     int code = 0;
     {
         LoginWindow login(Database::shared(), state.departments);
@@ -64,8 +79,6 @@ int main(int argc, char** argv)
             QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
         } else {
             QTimer::singleShot(0, &login, [&] {
-                if (!state.error.isEmpty())
-                    Messages::error(state.error);
                 if (!state.generatedAdminPassword.isEmpty())
                     Messages::info(
                         QStringLiteral(

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -28,12 +29,48 @@ QString dataDir()
     return g_dataDir;
 }
 
-QString defaultDatabaseFile() { return dataDir() + QStringLiteral("/EHdata.db"); }
-QString settingsFile() { return dataDir() + QStringLiteral("/larkwell.ini"); }
-QString localConfigFile() { return dataDir() + QStringLiteral("/MyEhConfig.ini"); }
-QString editorSettingsFile() { return dataDir() + QStringLiteral("/MyMemo.INI"); }
-QString pictureDir() { return dataDir() + QStringLiteral("/GIF"); }
-QString exportDir() { return dataDir() + QStringLiteral("/Export"); }
+void ensureDataDir()
+{
+    const QString dir = dataDir();
+    if (QFileInfo(dir).isDir())
+        return;
+    QDir().mkpath(QFileInfo(dir).absolutePath());
+    QDir().mkdir(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void ensurePrivateFile(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return;
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+QString defaultDatabaseFile()
+{
+    return dataDir() + QStringLiteral("/EHdata.db");
+}
+QString settingsFile()
+{
+    return dataDir() + QStringLiteral("/larkwell.ini");
+}
+QString localConfigFile()
+{
+    return dataDir() + QStringLiteral("/MyEhConfig.ini");
+}
+QString editorSettingsFile()
+{
+    return dataDir() + QStringLiteral("/MyMemo.INI");
+}
+QString pictureDir()
+{
+    return dataDir() + QStringLiteral("/GIF");
+}
+QString exportDir()
+{
+    return dataDir() + QStringLiteral("/Export");
+}
 
 QString picture(const QString& name)
 {
@@ -43,6 +80,9 @@ QString picture(const QString& name)
     return QStringLiteral(":/pictures/") + name;
 }
 
-void DeleteEditorSettings() { QFile::remove(editorSettingsFile()); }
+void DeleteEditorSettings()
+{
+    QFile::remove(editorSettingsFile());
+}
 
 } // namespace AppPaths

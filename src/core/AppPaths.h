@@ -10,6 +10,14 @@ namespace AppPaths {
 void setDataDir(const QString& dir);
 QString dataDir();
 
+// Creates the data folder when it is missing, readable by its owner only: it holds every patient's
+// records. An existing folder is left as the administrator set it up.
+void ensureDataDir();
+
+// Creates an empty file for its owner only, unless it exists; for files that settings code would
+// otherwise create with the umask's permissions.
+void ensurePrivateFile(const QString& path);
+
 QString defaultDatabaseFile();  // the SQLite database used when nothing else is configured
 QString settingsFile();         // connection settings of this workstation
 QString localConfigFile();      // MyEhConfig.ini, the hospital name

@@ -2,7 +2,6 @@
 
 #include "core/AppPaths.h"
 
-#include <QDir>
 #include <QSettings>
 
 namespace LocalConfig {
@@ -15,7 +14,8 @@ QString hospitalName()
 
 void setHospitalName(const QString& name)
 {
-    QDir().mkpath(AppPaths::dataDir());
+    AppPaths::ensureDataDir();
+    AppPaths::ensurePrivateFile(AppPaths::localConfigFile());
     QSettings ini(AppPaths::localConfigFile(), QSettings::IniFormat);
     ini.setValue(QStringLiteral("YYMC/YYMC"), name);
 }

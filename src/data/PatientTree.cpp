@@ -1,6 +1,7 @@
 #include "data/PatientTree.h"
 
 #include "core/DateTimeText.h"
+#include "data/Database.h"
 #include "data/Patients.h"
 #include "data/Sql.h"
 #include "data/SqlDialect.h"
@@ -51,8 +52,10 @@ void addFixedEntries(Patient& p)
     }
 }
 
-QList<Patient> load(const QSqlDatabase& db, Scope scope, Filter filter, const QString& operatorName,
-                    const QString& office)
+namespace {
+
+QList<Patient> loadOnce(const QSqlDatabase& db, Scope scope, Filter filter,
+                        const QString& operatorName, const QString& office)
 {
     QString where = QStringLiteral(" WHERE rtrim(MedOffice) = ? AND PigeonholeTag = ?");
     QVariantList args{office.trimmed(), filter == Filter::All ? AdmissionStatus::InHospital
@@ -90,6 +93,7 @@ QList<Patient> load(const QSqlDatabase& db, Scope scope, Filter filter, const QS
             byPatId[p.PatId].append(patients.size());
             patients.append(p);
         }
+        Sql::checkRead(db, q);
     }
     if (patients.isEmpty())
         return patients;
@@ -98,12 +102,13 @@ QList<Patient> load(const QSqlDatabase& db, Scope scope, Filter filter, const QS
     // selected, in the order one directory would list them (every row listed is a doctor's
     // document, so ordering by the document kind adds nothing; the PatId index then delivers
     // the rows already sorted).
-    QSqlQuery q = Sql::exec(
-        db,
-        QStringLiteral("SELECT PatId, PatName, MedType, DocNurse FROM EH_MedNote WHERE DocNurse = ? "
-                       "AND PatId IN (SELECT PatId FROM EH_PatBasInf") +
-            where + QStringLiteral(") ORDER BY PatId, PatNo"),
-        QVariantList{QStringLiteral("医")} + args);
+    QSqlQuery q =
+        Sql::exec(db,
+                  QStringLiteral(
+                      "SELECT PatId, PatName, MedType, DocNurse FROM EH_MedNote WHERE DocNurse = ? "
+                      "AND PatId IN (SELECT PatId FROM EH_PatBasInf") +
+                      where + QStringLiteral(") ORDER BY PatId, PatNo"),
+                  QVariantList{QStringLiteral("医")} + args);
     while (q.next()) {
         const QString patId = q.value(0).toString().trimmed();
         const auto it = byPatId.constFind(patId);
@@ -124,9 +129,20 @@ QList<Patient> load(const QSqlDatabase& db, Scope scope, Filter filter, const QS
             patients[index].directory.append(e);
         }
     }
+    Sql::checkRead(db, q);
     for (Patient& p : patients)
         addFixedEntries(p);
     return patients;
+}
+
+} // namespace
+
+QList<Patient> load(const QSqlDatabase& db, Scope scope, Filter filter, const QString& operatorName,
+                    const QString& office)
+{
+    // Only reads: after a server restart the tree comes back at the first refresh.
+    return Database::retryOnce(db,
+                               [&] { return loadOnce(db, scope, filter, operatorName, office); });
 }
 
 QString patIdByBedLabel(const QSqlDatabase& db, const QString& office, const QString& bedLabel)

@@ -33,6 +33,9 @@ struct Type
     bool found = false;
     QString limit;
     std::optional<int> completionHours; // none: no time limit known
+    // A time limit other programs store as the date-time itself, canonical text; the deadline of
+    // every record of the type.
+    QString completionDeadline;
     QString interfaceCode;
     QString traces;
     QString initialPage;
@@ -48,12 +51,18 @@ Type readType(const QSqlDatabase& db, const QString& medType);
 
 QString databaseNow(const QSqlDatabase& db);
 
-// A record is late when the database's time is past its creation time plus the type's hours.
-bool isLate(const QString& databaseNow, const QString& regDate, std::optional<int> completionHours);
+// A record is late when the database's time is past its creation time plus the type's hours, or
+// past the type's deadline when the limit is stored as a date-time.
+bool isLate(const QString& databaseNow, const QString& regDate, std::optional<int> completionHours,
+            const QString& completionDeadline = {});
 
 void lock(const QSqlDatabase& db, const QString& patId, const QString& medType);
 
-enum class SaveKind { Author, Superior };
+enum class SaveKind
+{
+    Author,
+    Superior
+};
 
 struct SaveRequest
 {
@@ -62,14 +71,19 @@ struct SaveRequest
     QString text;
     SaveKind kind = SaveKind::Author;
     QString operatorName;
-    QString now;              // the workstation's time, written as the save time
-    int expectedSaveSeq = 0;  // the SaveSeq the editor's text was based on
-    QString requireInDate;    // non-empty: only the admission with this time is updated
+    QString now;             // the workstation's time, written as the save time
+    int expectedSaveSeq = 0; // the SaveSeq the editor's text was based on
+    QString requireInDate;   // non-empty: only the admission with this time is updated
 };
 
 struct SaveResult
 {
-    enum class Status { Saved, Conflict, NoRow };
+    enum class Status
+    {
+        Saved,
+        Conflict,
+        NoRow
+    };
     Status status = Status::NoRow;
     int newSaveSeq = 0;
     QString conflictBy; // Conflict: who saved in between, and when
@@ -78,17 +92,25 @@ struct SaveResult
 
 // Writes the text in one transaction together with a history row holding the text it replaces.
 // Refuses (Conflict) when somebody saved the record after it was read, and reports NoRow when no
-// row matches (the admission-time condition included). Throws DbError.
+// row matches (the admission-time condition included). When the connection breaks, it is opened
+// again and the save tried once more; a save that had in fact been stored is then reported Saved.
+// Throws DbError; serverAway() tells that the server could not be reached.
 SaveResult save(const QSqlDatabase& db, const SaveRequest& request);
 
+// Whether the record stands exactly as request left it: the SaveSeq request was based on was
+// raised by one and by this save (operator, kind, time), and nobody saved since.
+bool isOwnSave(const QSqlDatabase& db, const SaveRequest& request);
+
 // Marks the record submitted; returns the rows changed.
-int submit(const QSqlDatabase& db, const QString& patId, const QString& inDate, const QString& medType);
+int submit(const QSqlDatabase& db, const QString& patId, const QString& inDate,
+           const QString& medType);
 
 // Printing: the last printer and time, and when newMarkState is set, the new trace generation.
 int markPrinted(const QSqlDatabase& db, const QString& patId, const QString& medType,
                 const QString& printer, const QString& now, const QString& newMarkState);
 
 // The stored text of a record, for printing; nullopt when there is no row.
-std::optional<QString> storedText(const QSqlDatabase& db, const QString& patId, const QString& medType);
+std::optional<QString> storedText(const QSqlDatabase& db, const QString& patId,
+                                  const QString& medType);
 
 } // namespace Records

@@ -87,7 +87,8 @@ struct Migration
     std::function<void(const QSqlDatabase&, const SqlDialect&)> apply;
 };
 
-const char* const kRecordColumns = R"(PatId text, PatName text, MedType text, DocNurse text, Traces text,
+const char* const kRecordColumns =
+    R"(PatId text, PatName text, MedType text, DocNurse text, Traces text,
         InDate text, MedNote text, Operator text, RegDate text, MainDoctor text,
         MainNarrative text, MarkState text, LastDateTime text, SuperiorDoc text,
         SupSaveDataTime text, LastPrnName text, LastPrnDataTime text, Submit text, RW text)";
@@ -126,7 +127,8 @@ void addSaveHistory(const QSqlDatabase& db, const SqlDialect& dialect)
         "MedNote text, SaveSeq integer, ReplacedBy text, ReplacedAt text, Reason text)");
     sql.replace(QStringLiteral("%ID%"), dialect.identityPrimaryKey());
     Sql::exec(db, sql);
-    Sql::exec(db, QStringLiteral("CREATE INDEX EH_MedNoteHistory_Doc ON EH_MedNoteHistory (PatId, MedType)"));
+    Sql::exec(db, QStringLiteral(
+                      "CREATE INDEX EH_MedNoteHistory_Doc ON EH_MedNoteHistory (PatId, MedType)"));
 }
 
 const QList<Migration>& migrations()
@@ -151,7 +153,10 @@ bool hasVersionTable(const QSqlDatabase& db)
 
 namespace Schema {
 
-int latestVersion() { return migrations().last().version; }
+int latestVersion()
+{
+    return migrations().last().version;
+}
 
 int currentVersion(const QSqlDatabase& db)
 {
@@ -171,15 +176,29 @@ void upgrade(const QSqlDatabase& db, const std::function<void()>& onCreated)
         throw DbError(QStringLiteral("数据库版本 %1 比本程序支持的版本 %2 新，请使用新版程序。")
                           .arg(at)
                           .arg(latestVersion()));
+    const auto record = [&](int version) {
+        Sql::exec(db, QStringLiteral("INSERT INTO schema_version (version, applied) VALUES (?, ?)"),
+                  {version, QDateTime::currentDateTime().toString(Qt::ISODate)});
+    };
+    if (at == 0) {
+        // A new database is made whole or not at all: every step and the rows it is delivered
+        // with in one transaction, so an interrupted creation leaves it empty for the next run.
+        Transaction t(db);
+        for (const Migration& m : migrations()) {
+            m.apply(db, dialect);
+            record(m.version);
+        }
+        if (onCreated)
+            onCreated();
+        t.commit();
+        return;
+    }
     for (const Migration& m : migrations()) {
         if (m.version <= at)
             continue;
         Transaction t(db);
         m.apply(db, dialect);
-        if (m.version == 1 && onCreated)
-            onCreated();
-        Sql::exec(db, QStringLiteral("INSERT INTO schema_version (version, applied) VALUES (?, ?)"),
-                  {m.version, QDateTime::currentDateTime().toString(Qt::ISODate)});
+        record(m.version);
         t.commit();
         at = m.version;
     }

@@ -1,5 +1,7 @@
 #include "data/Sql.h"
 
+#include "data/Database.h"
+
 #include <QSqlError>
 
 namespace {
@@ -15,24 +17,44 @@ QString errorText(const QSqlError& e)
     return t;
 }
 
+[[noreturn]] void connectionLost(const QString& why)
+{
+    QString text = QStringLiteral("与数据库服务器的连接已断开。");
+    if (!why.isEmpty())
+        text += QStringLiteral("（%1）").arg(why);
+    throw DbError(text, DbError::Kind::ConnectionLost);
+}
+
+[[noreturn]] void fail(const QSqlDatabase& db, const QSqlError& e)
+{
+    if (Database::checkBroken(db, e))
+        connectionLost(errorText(e));
+    throw DbError(errorText(e));
+}
+
 } // namespace
 
 namespace Sql {
 
 QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantList& args)
 {
-    if (!db.isOpen())
+    Database::ensureUsable(db);
+    if (!db.isOpen()) {
+        // Inside a transaction a broken connection stays broken until the transaction is over.
+        if (Database::isBroken(db))
+            connectionLost({});
         throw DbError(QStringLiteral("数据库未连接。"));
+    }
     QSqlQuery q(db);
     q.setForwardOnly(true);
     // Statements without values run directly: PostgreSQL cannot prepare DDL.
     if (args.isEmpty()) {
         if (!q.exec(sql))
-            throw DbError(errorText(q.lastError()));
+            fail(db, q.lastError());
         return q;
     }
     if (!q.prepare(sql))
-        throw DbError(errorText(q.lastError()));
+        fail(db, q.lastError());
     for (const QVariant& a : args) {
         // A null QString would bind as SQL NULL, which never equals anything; text is text.
         if (a.typeId() == QMetaType::QString && a.toString().isNull())
@@ -41,7 +63,7 @@ QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantList& a
             q.addBindValue(a);
     }
     if (!q.exec())
-        throw DbError(errorText(q.lastError()));
+        fail(db, q.lastError());
     return q;
 }
 
@@ -52,7 +74,7 @@ QList<QSqlRecord> rows(const QSqlDatabase& db, const QString& sql, const QVarian
     while (q.next())
         out.append(q.record());
     if (q.lastError().isValid())
-        throw DbError(errorText(q.lastError()));
+        fail(db, q.lastError());
     return out;
 }
 
@@ -62,7 +84,7 @@ QSqlRecord first(const QSqlDatabase& db, const QString& sql, const QVariantList&
     if (q.next())
         return q.record();
     if (q.lastError().isValid())
-        throw DbError(errorText(q.lastError()));
+        fail(db, q.lastError());
     return {};
 }
 
@@ -71,6 +93,8 @@ QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& 
     QSqlQuery q = exec(db, sql, args);
     if (q.next())
         return q.value(0);
+    if (q.lastError().isValid())
+        fail(db, q.lastError());
     return {};
 }
 
@@ -82,26 +106,45 @@ QString text(const QSqlRecord& rec, const QString& column)
     return rec.value(i).toString().trimmed();
 }
 
-int affected(const QSqlQuery& q) { return q.numRowsAffected(); }
+void checkRead(const QSqlDatabase& db, const QSqlQuery& q)
+{
+    if (q.lastError().isValid())
+        fail(db, q.lastError());
+}
+
+int affected(const QSqlQuery& q)
+{
+    return q.numRowsAffected();
+}
 
 } // namespace Sql
 
 Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))
 {
-    if (!m_db.transaction())
-        throw DbError(errorText(m_db.lastError()));
+    Database::ensureUsable(m_db);
+    if (m_db.driverName() == QLatin1String("QSQLITE")) {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            fail(m_db, q.lastError());
+    } else if (!m_db.transaction()) {
+        fail(m_db, m_db.lastError());
+    }
     m_open = true;
+    Database::setInTransaction(m_db, true);
 }
 
 Transaction::~Transaction()
 {
-    if (m_open)
+    if (m_open) {
         m_db.rollback();
+        Database::setInTransaction(m_db, false);
+    }
 }
 
 void Transaction::commit()
 {
     if (!m_db.commit())
-        throw DbError(errorText(m_db.lastError()));
+        fail(m_db, m_db.lastError());
     m_open = false;
+    Database::setInTransaction(m_db, false);
 }

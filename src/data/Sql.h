@@ -8,15 +8,29 @@
 #include <QVariantList>
 #include <stdexcept>
 
-// A statement the database refused. Carries the driver's text for the error box.
+// A statement the database refused, or a connection that broke or could not be opened. Carries
+// the driver's text for the error box.
 class DbError : public std::runtime_error
 {
 public:
-    explicit DbError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    enum class Kind
+    {
+        Statement,      // the database refused the statement; trying again changes nothing
+        ConnectionLost, // the connection broke during the work: it may or may not have been done
+        Unreachable,    // no connection could be opened: nothing was done
+    };
+
+    explicit DbError(const QString& text, Kind kind = Kind::Statement)
+        : std::runtime_error(text.toStdString()), m_text(text), m_kind(kind)
+    {}
     const QString& text() const { return m_text; }
+    Kind kind() const { return m_kind; }
+    // The server is out of reach, as opposed to a statement being refused.
+    bool serverAway() const { return m_kind != Kind::Statement; }
 
 private:
     QString m_text;
+    Kind m_kind;
 };
 
 // Thin helpers over QSqlQuery: every value is bound, every failure throws DbError.
@@ -37,12 +51,19 @@ QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& 
 // A column of a record as trimmed text; a missing column or NULL reads as empty text.
 QString text(const QSqlRecord& rec, const QString& column);
 
+// After reading q's rows with next(): throws when the reading stopped on an error (a connection
+// that broke half-way) rather than at the last row, so that a short list never passes for whole.
+void checkRead(const QSqlDatabase& db, const QSqlQuery& q);
+
 // Rows changed by the last statement of q.
 int affected(const QSqlQuery& q);
 
 } // namespace Sql
 
 // Rolls back unless commit() is called, so an early return or an exception undoes the work.
+// On SQLite the write lock is taken at the start (BEGIN IMMEDIATE): a transaction here always
+// writes, and one that first reads and then writes would otherwise fail with "database is locked"
+// instead of waiting when another connection writes at the same time.
 class Transaction
 {
 public:

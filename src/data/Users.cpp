@@ -5,6 +5,14 @@
 
 namespace Users {
 
+bool hasControlCharacters(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+
 QStringList departments(const QSqlDatabase& db)
 {
     QStringList out;
@@ -22,9 +30,12 @@ QStringList departments(const QSqlDatabase& db)
 QStringList namesIn(const QSqlDatabase& db, const QString& office)
 {
     QStringList out;
+    if (hasControlCharacters(office))
+        return out;
     for (const QSqlRecord& r :
-         Sql::rows(db, QStringLiteral("SELECT UserName FROM EH_User WHERE rtrim(MedOffice) = ? "
-                                      "ORDER BY id"),
+         Sql::rows(db,
+                   QStringLiteral("SELECT UserName FROM EH_User WHERE rtrim(MedOffice) = ? "
+                                  "ORDER BY id"),
                    {office.trimmed()}))
         out << r.value(0).toString().trimmed();
     return out;
@@ -48,6 +59,10 @@ QString level(const QSqlDatabase& db, const QString& office, const QString& user
 LoginService::Outcome LoginService::check(const QSqlDatabase& db, const QString& office,
                                           const QString& userName, const QString& password)
 {
+    // Such text cannot be a name anybody was given, and a NUL would reach the server's parser.
+    if (Users::hasControlCharacters(office) || Users::hasControlCharacters(userName) ||
+        Users::hasControlCharacters(password))
+        return Outcome::ControlCharacters;
     const QSqlRecord row = Users::find(db, office, userName);
     if (row.isEmpty())
         return Outcome::NoSuchUser;
@@ -64,7 +79,8 @@ LoginService::Outcome LoginService::check(const QSqlDatabase& db, const QString&
         passwordOk = stored.trimmed() == typed;
         carriedOver = passwordOk;
     }
-    const bool same = passwordOk && Sql::text(row, QStringLiteral("UserName")) == userName.trimmed() &&
+    const bool same = passwordOk &&
+                      Sql::text(row, QStringLiteral("UserName")) == userName.trimmed() &&
                       Sql::text(row, QStringLiteral("MedOffice")) == office.trimmed();
     if (!same)
         return Outcome::WrongPassword;
@@ -85,6 +101,8 @@ QString LoginService::message(Outcome outcome)
         return QStringLiteral("请选择科室！");
     case Outcome::WrongPassword:
         return QStringLiteral("密码不正确,请重新输入！");
+    case Outcome::ControlCharacters:
+        return QStringLiteral("科室、用户名和密码中不能含有控制字符,请重新输入！");
     }
     return {};
 }

@@ -9,6 +9,9 @@ namespace Users {
 
 inline const QString InformationOffice = QStringLiteral("信息科");
 
+// Whether text holds characters nobody types into a name or password (NUL, tab, line breaks...).
+bool hasControlCharacters(const QString& text);
+
 // The departments offered at login: every department of a user, trimmed, once each, in the order
 // users were entered, and "信息科" last in any case.
 QStringList departments(const QSqlDatabase& db);
@@ -30,7 +33,7 @@ QString level(const QSqlDatabase& db, const QString& office, const QString& user
 class LoginService
 {
 public:
-    enum class Outcome { LoggedIn, NoSuchUser, NoDepartment, WrongPassword };
+    enum class Outcome { LoggedIn, NoSuchUser, NoDepartment, WrongPassword, ControlCharacters };
 
     static Outcome check(const QSqlDatabase& db, const QString& office, const QString& userName,
                          const QString& password);

@@ -1,7 +1,6 @@
 #include "data/WorkContextLoader.h"
 
 #include "core/DateTimeText.h"
-#include "core/Messages.h"
 #include "core/WorkContext.h"
 #include "data/Patients.h"
 #include "data/Sql.h"
@@ -57,6 +56,16 @@ void fillPatientPart(WorkContext& c, const QSqlRecord& row)
     c.BirthDate = DateTimeText::datePart(row.value(QStringLiteral("Birthdate")));
 }
 
+namespace {
+void report(const Hooks& hooks, const DbError& e)
+{
+    if (hooks.failed)
+        hooks.failed(e.text());
+    else
+        qWarning("%s", qUtf8Printable(e.text()));
+}
+} // namespace
+
 void install(WorkContext& ctx, QSqlDatabase db, Hooks hooks)
 {
     ctx.onPatIdChanged([db, hooks](WorkContext& c) {
@@ -65,7 +74,7 @@ void install(WorkContext& ctx, QSqlDatabase db, Hooks hooks)
             if (!c.PatId().trimmed().isEmpty())
                 row = Patients::byPatId(db, c.PatId());
         } catch (const DbError& e) {
-            Messages::error(e.text());
+            report(hooks, e);
             return;
         }
         fillPatientPart(c, row);
@@ -75,13 +84,13 @@ void install(WorkContext& ctx, QSqlDatabase db, Hooks hooks)
         if (hooks.patientLoaded)
             hooks.patientLoaded(row);
     });
-    ctx.onMainDoctorChanged([db](WorkContext& c) {
+    ctx.onMainDoctorChanged([db, hooks](WorkContext& c) {
         try {
             c.MainDoctorLevel = c.MainDoctor().trimmed().isEmpty()
                                     ? QString()
                                     : Users::level(db, c.OperatorOffice, c.MainDoctor());
         } catch (const DbError& e) {
-            Messages::error(e.text());
+            report(hooks, e);
         }
     });
 }

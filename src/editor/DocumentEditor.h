@@ -220,12 +220,22 @@ public:
     // ---- Printing ----
 
     // Prints the active sheet on the printer chosen in PrintSetupDialog (the system's default
-    // until then). Non-zero when there is no printer or printing fails.
+    // until then), or only pages fromPage to toPage (counted from 1). Non-zero when there is no
+    // printer or printing fails.
     int PrintDocument();
+    int PrintDocument(int fromPage, int toPage);
+    // Whether PrintDocument has somewhere to print: a printer, or a PDF file chosen in the set-up.
+    bool CanPrint();
+    // The set-up also offers printing into a PDF file, for workstations without a printer.
     int PrintSetupDialog();
     int PrintPreview();
-    // Writes the pages of the active sheet, exactly as printing would, as a PDF file.
+    // Writes the pages of the active sheet (or pages fromPage to toPage), exactly as printing
+    // would, as a PDF file.
     int ExportPdf(const QString& path);
+    int ExportPdf(const QString& path, int fromPage, int toPage);
+    // Puts the caret at the start of a page (counted from 1), where objects placed at a fixed
+    // position then go. Non-zero for a page the sheet does not have.
+    int GoToPage(int page);
 
     EditorDocument& document() { return *document_; }
     EditController& controller() { return *controller_; }

@@ -6,6 +6,7 @@
 #include "editor/EditorDocument.h"
 #include "editor/EditorView.h"
 #include "editor/InlineObjects.h"
+#include "editor/PageLayout.h"
 #include "editor/PageSetupDialog.h"
 #include "editor/Printing.h"
 #include "editor/SheetText.h"
@@ -136,20 +137,37 @@ QPrinter& DocumentEditor::printer()
 
 int DocumentEditor::PrintDocument()
 {
+    return PrintDocument(0, 0);
+}
+
+bool DocumentEditor::CanPrint()
+{
     QPrinter& target = printer();
     // Without a printer Qt would quietly write a PDF file nobody asked for.
-    if (target.outputFormat() == QPrinter::NativeFormat && !target.isValid())
+    if (target.outputFormat() == QPrinter::PdfFormat)
+        return !target.outputFileName().isEmpty();
+    return target.isValid();
+}
+
+int DocumentEditor::PrintDocument(int fromPage, int toPage)
+{
+    if (!CanPrint())
         return 1;
-    if (target.outputFormat() == QPrinter::PdfFormat && target.outputFileName().isEmpty())
+    const int count = GetPageCount();
+    if (fromPage < 0 || toPage < 0 || fromPage > count || toPage > count ||
+        (toPage > 0 && fromPage > toPage))
         return 1;
-    return Printing::print(target, *document_->activeSheetText()) ? 0 : 1;
+    QPrinter& target = printer();
+    target.setFromTo(fromPage, fromPage > 0 && toPage == 0 ? count : toPage);
+    const bool printed = Printing::print(target, *document_->activeSheetText());
+    target.setFromTo(0, 0);
+    return printed ? 0 : 1;
 }
 
 int DocumentEditor::PrintSetupDialog()
 {
     QPrintDialog dialog(&printer(), this);
     dialog.setWindowTitle(QStringLiteral("打印设置"));
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     return dialog.exec() == QDialog::Accepted ? 0 : 1;
 }
 
@@ -166,7 +184,41 @@ int DocumentEditor::PrintPreview()
 
 int DocumentEditor::ExportPdf(const QString& path)
 {
-    if (path.isEmpty())
+    return ExportPdf(path, 0, 0);
+}
+
+int DocumentEditor::ExportPdf(const QString& path, int fromPage, int toPage)
+{
+    const int count = GetPageCount();
+    if (path.isEmpty() || fromPage < 0 || toPage < 0 || fromPage > count || toPage > count ||
+        (toPage > 0 && fromPage > toPage))
         return 1;
-    return Printing::exportPdf(*document_->activeSheetText(), path, GetActiveSheetName()) ? 0 : 1;
+    return Printing::exportPdf(*document_->activeSheetText(), path, GetActiveSheetName(), fromPage,
+                               toPage)
+               ? 0
+               : 1;
+}
+
+int DocumentEditor::GoToPage(int page)
+{
+    SheetText* sheet = document_->activeSheetText();
+    if (page < 1 || page > GetPageCount())
+        return 1;
+    // Positions run down the pages in order: the first one on the page is found by halving.
+    const PageLayout* layout = sheet->pageLayout();
+    int low = 0;
+    int high = std::max(0, sheet->characterCount() - 1);
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (layout->pageOfPosition(middle) < page - 1)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (layout->pageOfPosition(low) != page - 1)
+        return 1; // the page holds no text of its own (a table row split across it, say)
+    QTextCursor cursor(sheet);
+    cursor.setPosition(low);
+    view_->setTextCursor(cursor);
+    return 0;
 }

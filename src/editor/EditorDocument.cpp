@@ -1,9 +1,11 @@
 #include "editor/EditorDocument.h"
 
+#include "editor/EditorFonts.h"
 #include "editor/SheetText.h"
 
 EditorDocument::EditorDocument(QObject* parent) : QObject(parent)
 {
+    EditorFonts::registerSubstitutions();
     reset();
 }
 

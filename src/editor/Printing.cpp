@@ -1,8 +1,10 @@
 #include "editor/Printing.h"
 
 #include "editor/PagePainter.h"
+#include "editor/PdfTextLayer.h"
 #include "editor/SheetText.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -49,28 +51,36 @@ bool paintPages(QPagedPaintDevice& device, const SheetText& sheet, int from, int
     return painter.end();
 }
 
-bool exportPdf(const SheetText& sheet, const QString& path, const QString& title)
+bool exportPdf(const SheetText& sheet, const QString& path, const QString& title, int from, int to)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    // The text layer is corrected before anything reaches the file.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pdf);
         writer.setPageLayout(paperOf(sheet));
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("larkwell"));
         writer.setResolution(600);
-        if (!paintPages(writer, sheet))
+        if (!paintPages(writer, sheet, from, to))
             return false;
     }
-    return file.commit();
+    const QByteArray bytes = PdfTextLayer::corrected(pdf.data());
+    return file.write(bytes) == bytes.size() && file.commit();
 }
 
 bool print(QPrinter& printer, const SheetText& sheet)
 {
     printer.setFullPage(true);
     printer.setPageLayout(paperOf(sheet));
-    return paintPages(printer, sheet, printer.fromPage(), printer.toPage());
+    if (!paintPages(printer, sheet, printer.fromPage(), printer.toPage()))
+        return false;
+    // The pages are out whether or not their text layer could be corrected afterwards.
+    PdfTextLayer::correctPrinterOutput(printer);
+    return true;
 }
 
 } // namespace Printing

@@ -15,9 +15,10 @@ namespace Printing {
 // painted on.
 bool paintPages(QPagedPaintDevice& device, const SheetText& sheet, int from = 0, int to = 0);
 
-// Writes the whole sheet as a PDF file; an existing file is replaced only once the new one is
-// complete.
-bool exportPdf(const SheetText& sheet, const QString& path, const QString& title);
+// Writes the sheet (pages `from` to `to`, as for paintPages) as a PDF file; an existing file is
+// replaced only once the new one is complete.
+bool exportPdf(const SheetText& sheet, const QString& path, const QString& title, int from = 0,
+               int to = 0);
 
 // Sets a printer to the sheet's paper and prints the sheet.
 bool print(QPrinter& printer, const SheetText& sheet);

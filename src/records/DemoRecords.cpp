@@ -410,7 +410,8 @@ public:
 
 private:
     // The first paragraph of a sheet exists already; later ones are added.
-    void paragraph(const QTextBlockFormat& block, const QString& text, const QTextCharFormat& format)
+    void paragraph(const QTextBlockFormat& block, const QString& text,
+                   const QTextCharFormat& format)
     {
         if (started_)
             cursor_.insertBlock(block, format);
@@ -472,8 +473,9 @@ private:
     {
         const QTextCharFormat f = bodyFormat(10.5);
         QTextTable* t = table(2, 4, false, {22, 18, 20, 40});
-        const char* cells[2][4] = {{"姓名：{姓名}", "性别：{性别}", "年龄：{年龄}", "住院号：{住院号}"},
-                                   {"科室：{住院科室}", "床号：{床号}", "", "入院日期：{入院日期}"}};
+        const char* cells[2][4] = {
+            {"姓名：{姓名}", "性别：{性别}", "年龄：{年龄}", "住院号：{住院号}"},
+            {"科室：{住院科室}", "床号：{床号}", "", "入院日期：{入院日期}"}};
         for (int r = 0; r < 2; ++r)
             for (int c = 0; c < 4; ++c)
                 cell(t, r, c, u(cells[r][c]), f);
@@ -567,7 +569,7 @@ QString pageText(std::span<const Item> page)
 struct People
 {
     QString doctor, superior, superiorTitle, consultant;
-    bool corrects = false; // superior ranks above the doctor
+    bool corrects = false;      // superior ranks above the doctor
     QStringList colleagues;     // name and headship of the department's other doctors
     QStringList colleagueNames; // the same, names only
 };
@@ -840,17 +842,27 @@ QList<QPair<QString, QString>> placeholderValues(const Patient& p)
     auto f = [&](const char* column) { return p.field(column); };
     const QString admitted = minuteText(p.inDate);
     return {
-        {u("{住院科室}"), f("MedOffice")},       {u("{住院号}"), f("PatId")},
-        {u("{姓名}"), f("PatName")},              {u("{年龄}"), f("Age") + f("AgeUnit")},
-        {u("{性别}"), f("Sex")},                  {u("{民族}"), f("Folk")},
-        {u("{职业}"), f("Occupation")},           {u("{婚姻}"), f("Marriage")},
-        {u("{出生地省}"), f("Birthplace")},       {u("{出生地市}"), f("BirthplaceCity")},
-        {u("{联系人}"), f("Linkman")},            {u("{关系}"), f("LinkmanRelation")},
-        {u("{床号}"), f("BedNumber")},            {u("{主诉}"), f("MainNarrative")},
+        {u("{住院科室}"), f("MedOffice")},
+        {u("{住院号}"), f("PatId")},
+        {u("{姓名}"), f("PatName")},
+        {u("{年龄}"), f("Age") + f("AgeUnit")},
+        {u("{性别}"), f("Sex")},
+        {u("{民族}"), f("Folk")},
+        {u("{职业}"), f("Occupation")},
+        {u("{婚姻}"), f("Marriage")},
+        {u("{出生地省}"), f("Birthplace")},
+        {u("{出生地市}"), f("BirthplaceCity")},
+        {u("{联系人}"), f("Linkman")},
+        {u("{关系}"), f("LinkmanRelation")},
+        {u("{床号}"), f("BedNumber")},
+        {u("{主诉}"), f("MainNarrative")},
         {u("{门急诊诊断}"), f("OutpatientDiagnosis")},
-        {u("{诊断1}"), f("Diagnosis1")},          {u("{诊断2}"), f("Diagnosis2")},
-        {u("{诊断3}"), f("Diagnosis3")},          {u("{诊断4}"), f("Diagnosis4")},
-        {u("{入院日期}"), admitted},              {u("{入院时间}"), admitted},
+        {u("{诊断1}"), f("Diagnosis1")},
+        {u("{诊断2}"), f("Diagnosis2")},
+        {u("{诊断3}"), f("Diagnosis3")},
+        {u("{诊断4}"), f("Diagnosis4")},
+        {u("{入院日期}"), admitted},
+        {u("{入院时间}"), admitted},
     };
 }
 
@@ -863,11 +875,13 @@ struct Doctor
 QList<Doctor> doctorsOf(const QSqlDatabase& db, const QString& office)
 {
     QList<Doctor> out;
-    for (const QSqlRecord& r : Sql::rows(db,
-                                         QStringLiteral("SELECT UserName, Headship, Distinction FROM EH_User "
-                                                        "WHERE MedOffice = ? AND DocNurseType = ? ORDER BY id"),
-                                         {office, u("医生")}))
-        out.append({Sql::text(r, QStringLiteral("UserName")), Sql::text(r, QStringLiteral("Headship")),
+    for (const QSqlRecord& r :
+         Sql::rows(db,
+                   QStringLiteral("SELECT UserName, Headship, Distinction FROM EH_User "
+                                  "WHERE MedOffice = ? AND DocNurseType = ? ORDER BY id"),
+                   {office, u("医生")}))
+        out.append({Sql::text(r, QStringLiteral("UserName")),
+                    Sql::text(r, QStringLiteral("Headship")),
                     Sql::text(r, QStringLiteral("Distinction")).toInt()});
     return out;
 }
@@ -915,8 +929,9 @@ QString resolveTokens(QString text, const Patient& p, const People& people)
         const QRegularExpressionMatch m = it.next();
         const int n = m.captured(2).toInt();
         out += text.mid(last, m.capturedStart() - last);
-        out += m.captured(1) == QLatin1String("D") ? DateTimeText::formatDate(p.inDate.date().addDays(n))
-                                                   : minuteText(p.inDate.addSecs(qint64(n) * 60));
+        out += m.captured(1) == QLatin1String("D")
+                   ? DateTimeText::formatDate(p.inDate.date().addDays(n))
+                   : minuteText(p.inDate.addSecs(qint64(n) * 60));
         last = m.capturedEnd();
     }
     text = out + text.mid(last);
@@ -940,7 +955,8 @@ QString resolveTokens(QString text, const Patient& p, const People& people)
     static const QRegularExpression weeks(u("孕(\\d+)\\+(\\d)周"));
     const QRegularExpressionMatch g = weeks.match(p.field("Diagnosis1"));
     if (g.hasMatch()) {
-        const QDate lmp = p.inDate.date().addDays(-(g.captured(1).toInt() * 7 + g.captured(2).toInt()));
+        const QDate lmp =
+            p.inDate.date().addDays(-(g.captured(1).toInt() * 7 + g.captured(2).toInt()));
         text.replace(u("{末次月经}"), DateTimeText::formatDate(lmp));
         text.replace(u("{预产期}"), DateTimeText::formatDate(lmp.addDays(280)));
     }
@@ -991,13 +1007,15 @@ void insertTypes(const QSqlDatabase& db)
 {
     int medId = 0;
     for (const TypeEntry& t : kTypes)
-        Sql::exec(db,
-                  QStringLiteral("INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, HoldOperator, \"Limit\", "
-                                 "CompletionTime, InterfaceCode, Comment, SelFlag, InitialPage) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {++medId, u(t.name), u("1"), u(t.traces), u("公用"), u(t.limit),
-                   t.hours > 0 ? QVariant(t.hours) : QVariant(QMetaType(QMetaType::Int)),
-                   u(t.interfaceCode), u(t.comment), 0, pageText(t.page)});
+        Sql::exec(
+            db,
+            QStringLiteral(
+                "INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, HoldOperator, \"Limit\", "
+                "CompletionTime, InterfaceCode, Comment, SelFlag, InitialPage) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {++medId, u(t.name), u("1"), u(t.traces), u("公用"), u(t.limit),
+             t.hours > 0 ? QVariant(t.hours) : QVariant(QMetaType(QMetaType::Int)),
+             u(t.interfaceCode), u(t.comment), 0, pageText(t.page)});
 }
 
 class RecordWriter
@@ -1005,8 +1023,7 @@ class RecordWriter
 public:
     RecordWriter(const QSqlDatabase& db, const QDateTime& now, const Patient& p)
         : db_(db), now_(now), p_(p), people_(peopleOf(db, p))
-    {
-    }
+    {}
 
     void write(const RecordEntry& entry)
     {
@@ -1065,8 +1082,9 @@ private:
         d.doc.revisions().setInsertColor(label, TraceRules::TraceColour);
     }
 
-    void store(const RecordEntry& entry, const TypeEntry& type, const std::vector<Version>& versions,
-               const QString& markState, const QString& printedBy, const QString& printedAt)
+    void store(const RecordEntry& entry, const TypeEntry& type,
+               const std::vector<Version>& versions, const QString& markState,
+               const QString& printedBy, const QString& printedAt)
     {
         QString authorAt, superior, superiorAt;
         for (const Version& v : versions) {
@@ -1079,16 +1097,18 @@ private:
         }
         auto orNull = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
         const QString text = versions.empty() ? Records::NoContent : versions.back().text;
-        Sql::exec(db_,
-                  QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, Traces, InDate, "
-                                 "MedNote, Operator, RegDate, MainDoctor, MainNarrative, MarkState, LastDateTime, "
-                                 "SuperiorDoc, SupSaveDataTime, LastPrnName, LastPrnDataTime, SaveSeq) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {p_.field("PatId"), p_.field("PatName"), u(type.name), u("医"), u(type.traces),
-                   DateTimeText::format(p_.inDate), text, people_.doctor,
-                   DateTimeText::format(at(entry.createdMinutes)), people_.doctor, p_.field("MainNarrative"),
-                   markState, orNull(authorAt), orNull(superior), orNull(superiorAt), orNull(printedBy),
-                   orNull(printedAt), int(versions.size())});
+        Sql::exec(
+            db_,
+            QStringLiteral(
+                "INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, Traces, InDate, "
+                "MedNote, Operator, RegDate, MainDoctor, MainNarrative, MarkState, LastDateTime, "
+                "SuperiorDoc, SupSaveDataTime, LastPrnName, LastPrnDataTime, SaveSeq) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {p_.field("PatId"), p_.field("PatName"), u(type.name), u("医"), u(type.traces),
+             DateTimeText::format(p_.inDate), text, people_.doctor,
+             DateTimeText::format(at(entry.createdMinutes)), people_.doctor,
+             p_.field("MainNarrative"), markState, orNull(authorAt), orNull(superior),
+             orNull(superiorAt), orNull(printedBy), orNull(printedAt), int(versions.size())});
         if (versions.empty())
             return;
         // Every save kept the text it replaced.
@@ -1097,11 +1117,14 @@ private:
             {p_.field("PatId"), u(type.name)});
         for (size_t i = 0; i < versions.size(); ++i)
             Sql::exec(db_,
-                      QStringLiteral("INSERT INTO EH_MedNoteHistory (PatNo, PatId, MedType, MedNote, SaveSeq, "
-                                     "ReplacedBy, ReplacedAt, Reason) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {patNo, p_.field("PatId"), u(type.name), i == 0 ? Records::NoContent : versions[i - 1].text,
-                       int(i), versions[i].by, DateTimeText::format(versions[i].at),
-                       versions[i].superior ? QStringLiteral("superior save") : QStringLiteral("author save")});
+                      QStringLiteral(
+                          "INSERT INTO EH_MedNoteHistory (PatNo, PatId, MedType, MedNote, SaveSeq, "
+                          "ReplacedBy, ReplacedAt, Reason) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {patNo, p_.field("PatId"), u(type.name),
+                       i == 0 ? Records::NoContent : versions[i - 1].text, int(i), versions[i].by,
+                       DateTimeText::format(versions[i].at),
+                       versions[i].superior ? QStringLiteral("superior save")
+                                            : QStringLiteral("author save")});
     }
 
     QSqlDatabase db_;
@@ -1112,14 +1135,16 @@ private:
 
 // The first patient in hospital of the case, in order of in-hospital number; one whose attending
 // doctor has a superior in the department is preferred, so that corrections can be shown.
-std::optional<Patient> patientOf(const QSqlDatabase& db, const QList<QSqlRecord>& inHospital, const CaseEntry& c)
+std::optional<Patient> patientOf(const QSqlDatabase& db, const QList<QSqlRecord>& inHospital,
+                                 const CaseEntry& c)
 {
     std::optional<Patient> first;
     for (const QSqlRecord& r : inHospital) {
         if (Sql::text(r, QStringLiteral("Diagnosis1")) != u(c.diagnosis) ||
             Sql::text(r, QStringLiteral("Sex")) != u(c.sex))
             continue;
-        const Patient p{r, DateTimeText::parse(DateTimeText::canonical(r.value(QStringLiteral("InDate"))))};
+        const Patient p{
+            r, DateTimeText::parse(DateTimeText::canonical(r.value(QStringLiteral("InDate"))))};
         if (peopleOf(db, p).corrects)
             return p;
         if (!first)
@@ -1134,10 +1159,16 @@ namespace DemoRecords {
 
 void insert(const QSqlDatabase& db, const QString& today)
 {
+    Transaction t(db);
+    insertWithinTransaction(db, today);
+    t.commit();
+}
+
+void insertWithinTransaction(const QSqlDatabase& db, const QString& today)
+{
     const QDateTime now = DateTimeText::parse(today);
     if (!now.isValid())
         throw DbError(QStringLiteral("演示病历的日期无效：%1").arg(today));
-    Transaction t(db);
     insertTypes(db);
     const QList<QSqlRecord> inHospital = Sql::rows(
         db, QStringLiteral("SELECT * FROM EH_PatBasInf WHERE PigeonholeTag = '0' ORDER BY PatId"));
@@ -1149,7 +1180,6 @@ void insert(const QSqlDatabase& db, const QString& today)
         for (const RecordEntry& r : c.records)
             writer.write(r);
     }
-    t.commit();
 }
 
 } // namespace DemoRecords

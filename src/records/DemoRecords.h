@@ -12,4 +12,8 @@ namespace DemoRecords {
 // today is "yyyy-MM-dd HH:mm:ss"; the same today gives the same rows. Throws DbError.
 void insert(const QSqlDatabase& db, const QString& today);
 
+// The same inside the caller's transaction, so that a new database and its demo records are
+// created together or not at all.
+void insertWithinTransaction(const QSqlDatabase& db, const QString& today);
+
 } // namespace DemoRecords

@@ -30,18 +30,38 @@ public:
     // "退出": empties the export folder and closes.
     void quit();
 
-    // How a page reaches paper; replaced by tests. Returns 0 on success.
-    void setPrintFunction(std::function<int(DocumentEditor&)> f) { m_printFunction = std::move(f); }
+    // Which pages go to paper: all (0, 0), or in continuation mode the one page of the band.
+    struct Pages
+    {
+        int from = 0;
+        int to = 0;
+    };
+    // How pages reach paper; replaced by tests. Returns 0 on success. The default prints on the
+    // printer of the set-up and, where the workstation has none, offers a PDF file instead.
+    void setPrintFunction(std::function<int(DocumentEditor&, Pages)> f)
+    {
+        m_printFunction = std::move(f);
+    }
+    // Asks where a PDF file goes; empty when the user cancels. Replaced by tests.
+    void setPdfFileChooser(std::function<QString()> f) { m_choosePdfFile = std::move(f); }
 
     DocumentEditor* editor() const { return m_editor; }
     QCheckBox* continuation() const { return m_continuation; }
+    // Positions from the top edge of the paper, in 0.1 mm.
     QSpinBox* upper() const { return m_upper; }
     QSpinBox* lower() const { return m_lower; }
+    // The page continuation printing prints, counted from 1.
+    QSpinBox* continuationPage() const { return m_page; }
     QRadioButton* cleanMode() const { return m_clean; }
     QRadioButton* originalMode() const { return m_original; }
 
 private:
-    void insertMasks();
+    bool loadStored(bool clean);
+    // Reloads the record and, in continuation mode, covers all but the band of the chosen page, so
+    // that the window shows what will reach paper. False when a needed mask cannot be placed.
+    bool showBand();
+    bool insertMasks();
+    int printOnPaperOrPdf(DocumentEditor& editor, Pages pages);
 
     QSqlDatabase m_db;
     WorkContext& m_ctx;
@@ -52,7 +72,10 @@ private:
     QCheckBox* m_continuation;
     QSpinBox* m_upper;
     QSpinBox* m_lower;
+    QSpinBox* m_page;
     QPushButton* m_printButton;
     bool m_loaded = false;
-    std::function<int(DocumentEditor&)> m_printFunction;
+    bool m_cleanLoaded = true;
+    std::function<int(DocumentEditor&, Pages)> m_printFunction;
+    std::function<QString()> m_choosePdfFile;
 };

@@ -3,6 +3,7 @@
 #include "core/DateTimeText.h"
 #include "core/Messages.h"
 #include "core/WorkContext.h"
+#include "data/Database.h"
 #include "data/Records.h"
 #include "data/Sql.h"
 #include "editor/DocumentEditor.h"
@@ -31,7 +32,8 @@ bool blank(const QString& stored)
 
 } // namespace
 
-RecordSession::RecordSession(QSqlDatabase db, WorkContext& ctx, DocumentEditor& editor, QObject* parent)
+RecordSession::RecordSession(QSqlDatabase db, WorkContext& ctx, DocumentEditor& editor,
+                             QObject* parent)
     : QObject(parent), m_db(std::move(db)), m_ctx(ctx), m_editor(editor)
 {
     connect(&m_editor, &DocumentEditor::BeforeEdit, this, &RecordSession::checkEdit);
@@ -59,23 +61,27 @@ void RecordSession::open()
     m_ctx.Rw.clear();
     m_open = false;
     m_unreadable = false;
+    m_unconfirmed.reset();
     m_patId = m_ctx.SelPatId;
     m_medType = m_ctx.SelMedType;
 
     Records::Document doc;
     Records::Type offered;
     try {
-        doc = Records::readDocument(m_db, m_patId, m_medType);
+        Database::retryOnce(m_db, [&] {
+            doc = Records::readDocument(m_db, m_patId, m_medType);
+            offered = Records::readOfferedType(m_db, m_medType);
+        });
         m_ctx.Rw = doc.rw;
-        offered = Records::readOfferedType(m_db, m_medType);
         m_ctx.Limit = offered.limit;
     } catch (const DbError& e) {
         Messages::error(e.text());
         return;
     }
     if (!doc.found) {
-        Messages::warn(QStringLiteral("找不到此病历（住院号 %1，病历类型 %2），可能已被删除。请刷新病人列表。")
-                           .arg(m_patId, m_medType));
+        Messages::warn(
+            QStringLiteral("找不到此病历（住院号 %1，病历类型 %2），可能已被删除。请刷新病人列表。")
+                .arg(m_patId, m_medType));
         m_editor.NewDocument();
         m_editor.SetDocumentMode(1);
         return;
@@ -88,8 +94,9 @@ void RecordSession::open()
             // an empty page be saved over what is stored.
             m_editor.NewDocument();
             m_unreadable = true;
-            Messages::warn(QStringLiteral("此病历的内容无法读取，可能已经损坏。已以只读方式打开空白页，"
-                                          "数据库中的原内容未被改动，请与管理员联系。"));
+            Messages::warn(
+                QStringLiteral("此病历的内容无法读取，可能已经损坏。已以只读方式打开空白页，"
+                               "数据库中的原内容未被改动，请与管理员联系。"));
         }
         m_ctx.TraceSeq = doc.markState;
         m_ctx.LastPrnName = doc.lastPrnName;
@@ -109,7 +116,8 @@ void RecordSession::open()
             m_editor.NewDocument();
         } else if (m_editor.LoadFromText(type.initialPage + QLatin1Char(' ')) != 0) {
             m_editor.NewDocument();
-            Messages::warn(QStringLiteral("病历类型“%1”的初始页面无法读取，已打开空白页。").arg(m_medType));
+            Messages::warn(
+                QStringLiteral("病历类型“%1”的初始页面无法读取，已打开空白页。").arg(m_medType));
         }
         m_ctx.TraceSeq = doc.markState;
         m_ctx.LastPrnName = doc.lastPrnName;
@@ -129,7 +137,8 @@ void RecordSession::open()
 
     // A record whose time ran out while it is still nearly empty is locked; the database's
     // clock decides, so that workstations with wrong clocks agree.
-    const bool late = Records::isLate(doc.useDate, doc.regDate, offered.completionHours);
+    const bool late = Records::isLate(doc.useDate, doc.regDate, offered.completionHours,
+                                      offered.completionDeadline);
     if (m_ctx.Limit == QLatin1String("1") && late && m_editor.GetPlainText().size() < 200 &&
         (doc.rw == QLatin1String("R") || doc.rw.isEmpty())) {
         m_editor.SetDocumentMode(1);
@@ -167,8 +176,8 @@ void RecordSession::fillPlaceholders()
 
 void RecordSession::updateRevisionState()
 {
-    m_ctx.RevisionState = m_editor.GetRevisionMode() != 0 ? QStringLiteral("修订中")
-                                                          : QStringLiteral("未修订中");
+    m_ctx.RevisionState =
+        m_editor.GetRevisionMode() != 0 ? QStringLiteral("修订中") : QStringLiteral("未修订中");
 }
 
 void RecordSession::apply(const TraceRules::Outcome& outcome, TraceRules::When when)
@@ -276,10 +285,18 @@ void RecordSession::save()
     Records::Document doc;
     Records::Type type;
     try {
-        doc = Records::readDocument(m_db, m_ctx.PatId(), m_ctx.SelectedNode);
-        type = Records::readType(m_db, m_ctx.SelectedNode);
+        Database::retryOnce(m_db, [&] {
+            doc = Records::readDocument(m_db, m_ctx.PatId(), m_ctx.SelectedNode);
+            type = Records::readType(m_db, m_ctx.SelectedNode);
+        });
+        // The last save lost the server before its answer came. If it was stored after all, the
+        // record now stands on it, and this save builds on it instead of clashing with it.
+        if (m_unconfirmed &&
+            Database::retryOnce(m_db, [&] { return Records::isOwnSave(m_db, *m_unconfirmed); }))
+            m_saveSeq = m_unconfirmed->expectedSaveSeq + 1;
+        m_unconfirmed.reset();
     } catch (const DbError& e) {
-        Messages::error(e.text());
+        reportSaveError(e);
         return;
     }
     SaveRules::Facts f;
@@ -288,7 +305,8 @@ void RecordSession::save()
     f.doctorLevel = m_ctx.MainDoctorLevel;
     f.author = m_ctx.Operator.trimmed() == m_ctx.MainDoctor().trimmed();
     f.submitFlag = m_ctx.SubmitFlag;
-    f.late = Records::isLate(doc.useDate, doc.regDate, type.completionHours);
+    f.late =
+        Records::isLate(doc.useDate, doc.regDate, type.completionHours, type.completionDeadline);
     f.limit = m_ctx.Limit;
     f.plainLength = m_editor.GetPlainText().size();
     const SaveRules::Plan plan = SaveRules::plan(f);
@@ -298,7 +316,8 @@ void RecordSession::save()
         return;
     }
     if (plan.kind == Kind::Nothing) {
-        Messages::warn(QStringLiteral("此病历的留痕类型“%1”无效，未保存。请与管理员联系。").arg(m_ctx.TraceMode));
+        Messages::warn(QStringLiteral("此病历的留痕类型“%1”无效，未保存。请与管理员联系。")
+                           .arg(m_ctx.TraceMode));
         return;
     }
     if (plan.askLate && !Messages::ask(SaveRules::LateQuestion))
@@ -315,7 +334,8 @@ void RecordSession::save()
     q.patId = m_ctx.PatId();
     q.medType = m_ctx.SelectedNode;
     q.text = text;
-    q.kind = plan.kind == Kind::AuthorSave ? Records::SaveKind::Author : Records::SaveKind::Superior;
+    q.kind =
+        plan.kind == Kind::AuthorSave ? Records::SaveKind::Author : Records::SaveKind::Superior;
     q.operatorName = m_ctx.Operator;
     q.now = DateTimeText::now();
     q.expectedSaveSeq = m_saveSeq;
@@ -325,15 +345,18 @@ void RecordSession::save()
     try {
         r = Records::save(m_db, q);
     } catch (const DbError& e) {
-        Messages::error(e.text());
+        if (e.serverAway())
+            m_unconfirmed = q;
+        reportSaveError(e);
         return;
     }
     switch (r.status) {
     case Records::SaveResult::Status::Conflict:
-        Messages::warn(QStringLiteral("此病历在您打开之后已被%1于 %2 保存，您的修改没有保存，以免覆盖他人的内容。"
-                                      "\n您的内容仍在编辑器中：请复制需要保留的部分，重新打开病历后再保存。")
-                           .arg(r.conflictBy.isEmpty() ? QStringLiteral("他人") : r.conflictBy,
-                                r.conflictAt));
+        Messages::warn(
+            QStringLiteral(
+                "此病历在您打开之后已被%1于 %2 保存，您的修改没有保存，以免覆盖他人的内容。"
+                "\n您的内容仍在编辑器中：请复制需要保留的部分，重新打开病历后再保存。")
+                .arg(r.conflictBy.isEmpty() ? QStringLiteral("他人") : r.conflictBy, r.conflictAt));
         return;
     case Records::SaveResult::Status::NoRow:
         Messages::warn(QStringLiteral("没有找到与当前病人入院时间相符的病历，未保存。"));
@@ -349,18 +372,34 @@ void RecordSession::save()
     m_editor.NotifySaved();
 }
 
+void RecordSession::reportSaveError(const DbError& e)
+{
+    // The editor keeps the text and stays modified: nothing is lost, the next save sends it.
+    if (e.serverAway())
+        Messages::error(QStringLiteral("无法连接数据库服务器，病历未保存。您的内容仍在编辑器中，"
+                                       "请稍后再保存。\n%1")
+                            .arg(e.text()));
+    else
+        Messages::error(e.text());
+}
+
 void RecordSession::submit()
 {
     if (m_ctx.MainDoctor().trimmed() != m_ctx.Operator.trimmed()) {
         Messages::info(QStringLiteral("您无权提交此病历！"));
         return;
     }
-    if (!Messages::ask(QStringLiteral("确定要提交吗？") + QLatin1Char('\r') + QStringLiteral("住院号:") +
-                       m_ctx.PatId() + QLatin1Char('\r') + QStringLiteral("病历类型:") + m_ctx.SelectedNode))
+    if (!Messages::ask(QStringLiteral("确定要提交吗？") + QLatin1Char('\r') +
+                       QStringLiteral("住院号:") + m_ctx.PatId() + QLatin1Char('\r') +
+                       QStringLiteral("病历类型:") + m_ctx.SelectedNode))
         return;
     int changed = 0;
     try {
-        changed = Records::submit(m_db, m_ctx.PatId(), m_ctx.InDate, m_ctx.SelectedNode);
+        // Setting the flag twice changes nothing, so it may be sent again after a broken
+        // connection.
+        changed = Database::retryOnce(m_db, [&] {
+            return Records::submit(m_db, m_ctx.PatId(), m_ctx.InDate, m_ctx.SelectedNode);
+        });
     } catch (const DbError& e) {
         Messages::error(e.text());
         return;
@@ -378,5 +417,6 @@ bool RecordSession::confirmLeave()
 {
     if (!m_open || !m_editor.IsModified())
         return true;
-    return Messages::ask(QStringLiteral("当前病历（%1）有尚未保存的修改。\n放弃这些修改吗？").arg(m_medType));
+    return Messages::ask(
+        QStringLiteral("当前病历（%1）有尚未保存的修改。\n放弃这些修改吗？").arg(m_medType));
 }

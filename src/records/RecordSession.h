@@ -1,10 +1,13 @@
 #pragma once
 
+#include "data/Records.h"
 #include "records/TraceRules.h"
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <optional>
 
+class DbError;
 class DocumentEditor;
 class EditRequest;
 class WorkContext;
@@ -15,7 +18,8 @@ class RecordSession : public QObject
 {
     Q_OBJECT
 public:
-    RecordSession(QSqlDatabase db, WorkContext& ctx, DocumentEditor& editor, QObject* parent = nullptr);
+    RecordSession(QSqlDatabase db, WorkContext& ctx, DocumentEditor& editor,
+                  QObject* parent = nullptr);
 
     // Opens the record the work context's selection names (SelPatId, SelMedType).
     void open();
@@ -45,6 +49,7 @@ private:
     void updateRevisionState();
     void fillPlaceholders();
     QString storedForm(bool* ok);
+    void reportSaveError(const DbError& e);
 
     QSqlDatabase m_db;
     WorkContext& m_ctx;
@@ -54,4 +59,6 @@ private:
     int m_saveSeq = 0;
     QString m_patId;
     QString m_medType;
+    // A save that lost the server before its answer came: it may have been stored.
+    std::optional<Records::SaveRequest> m_unconfirmed;
 };

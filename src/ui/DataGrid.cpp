@@ -1,6 +1,7 @@
 #include "ui/DataGrid.h"
 
 #include "core/Messages.h"
+#include "editor/PdfTextLayer.h"
 #include "ui/GridFooter.h"
 #include "ui/GridItemDelegate.h"
 #include "ui/GridPrinter.h"
@@ -482,7 +483,11 @@ GridPrinter DataGrid::makePrinter() const
 
 bool DataGrid::printPrepared(QPrinter* printer) const
 {
-    return makePrinter().print(*printer);
+    if (!makePrinter().print(*printer))
+        return false;
+    // A PDF file is read and searched by its text, not only looked at.
+    PdfTextLayer::correctPrinterOutput(*printer);
+    return true;
 }
 
 bool DataGrid::print(QPrinter* printer)

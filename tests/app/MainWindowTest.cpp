@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
+#include <QApplication>
 
 class MainWindowTest : public testing::Test
 {
@@ -377,4 +379,43 @@ TEST_F(MainWindowTest, menu_commands_act_on_the_open_record)
     EXPECT_TRUE(e->GetPlainText().contains(QStringLiteral("吴医生住院医师查房记录")));
     EXPECT_TRUE(w->action(QStringLiteral("表格只读"))->isEnabled());
     EXPECT_FALSE(w->action(QStringLiteral("对象属性"))->isEnabled());
+}
+
+TEST_F(MainWindowTest, printing_with_unsaved_edits_asks_to_save_first)
+{
+    DocumentEditor page;
+    page.InsertText(QStringLiteral("查体"));
+    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, InitialPage) VALUES "
+                                   "(1, '日常病程记录', '1', '2', '无内容')"));
+    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, Traces, "
+                                   "MarkState, SaveSeq) VALUES ('1003', '黄伟', '日常病程记录', '医', ?, '2', '1', 0)"),
+              {page.SaveToText()});
+    auto w = showFor(QStringLiteral("吴医生"));
+    PatientTreeWidget* tree = w->navigator()->tree();
+    emit tree->itemClicked(tree->topLevelItem(0)->child(0), 0);
+    w->editor()->InsertText(QStringLiteral("补充"));
+    const auto stored = [&] {
+        DocumentEditor e;
+        e.LoadFromText(Sql::scalar(db(), QStringLiteral("SELECT MedNote FROM EH_MedNote WHERE PatId = '1003'"))
+                           .toString());
+        return e.GetPlainText();
+    };
+
+    messages.answers = {false};
+    w->action(QStringLiteral("打印文件"))->trigger();
+    ASSERT_FALSE(messages.shown.isEmpty());
+    EXPECT_EQ(messages.shown.first().kind, QStringLiteral("ask"));
+    EXPECT_TRUE(messages.shown.first().text.contains(QStringLiteral("未保存")));
+    EXPECT_FALSE(stored().contains(QStringLiteral("补充")));
+    EXPECT_TRUE(w->editor()->IsModified());
+
+    messages.answers = {true};
+    // The print window opens once the record is saved; close it as soon as it shows.
+    QTimer::singleShot(0, [] {
+        if (QWidget* window = QApplication::activeModalWidget())
+            window->close();
+    });
+    w->action(QStringLiteral("打印文件"))->trigger();
+    EXPECT_TRUE(stored().contains(QStringLiteral("补充")));
+    EXPECT_FALSE(w->editor()->IsModified());
 }

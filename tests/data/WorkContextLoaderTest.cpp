@@ -24,7 +24,8 @@ protected:
         Fixtures::addPatient(db(), QStringLiteral("1003"), QStringLiteral("黄伟"), QStringLiteral("普外科"),
                              QStringLiteral("郑医生"), QStringLiteral("0"));
         WorkContextLoader::loadOperator(ctx, db(), QStringLiteral(" 心内科 "), QStringLiteral("吴医生"));
-        WorkContextLoader::install(ctx, db(), {[this](const QSqlRecord&) { ++reloads; }});
+        WorkContextLoader::install(ctx, db(), {[this](const QSqlRecord&) { ++reloads; },
+                                               [](const QString& why) { Messages::error(why); }});
     }
 
     WorkContext ctx;

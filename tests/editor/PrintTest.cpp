@@ -21,22 +21,10 @@ QString run(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// Qt writes each glyph's text as the first code point the font maps to it, which for CJK
-// ideographs shared with radicals is the radical (⼀ for 一, ⻚ for 页). Folding them back lets
-// the text be compared; the pages look right either way.
+// Where lines break and how many spaces a reader puts between words is the reader's guess; the
+// characters themselves must be the record's.
 QString readable(QString text)
 {
-    text = text.normalized(QString::NormalizationForm_KC);
-    static const std::pair<char16_t, char16_t> Radicals[] = {
-        {0x2EA0, u'民'}, {0x2ED8, u'青'}, {0x2EDA, u'页'}, {0x2EDD, u'食'},
-        {0x2EC4, u'西'}, {0x2ECF, u'阝'}, {0x2EE2, u'马'}, {0x2EE9, u'黄'},
-    };
-    for (QChar& c : text) {
-        for (const auto& [radical, ideograph] : Radicals) {
-            if (c.unicode() == radical)
-                c = QChar(ideograph);
-        }
-    }
     return text.remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
@@ -95,7 +83,7 @@ TEST_F(Pdf, HoldsEveryPageWithHeaderFooterAndTheTextAsShown)
             << texts[i].toStdString();
     }
     EXPECT_TRUE(texts[0].contains(QStringLiteral("入院记录")));
-    EXPECT_TRUE(texts[0].contains(QStringLiteral("偏头痛;高血压病2级(中危)")));
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("偏头痛；高血压病2级（中危）")));
     EXPECT_TRUE(texts[0].contains(QStringLiteral("加重三天加重伴呕吐一天")));
     EXPECT_TRUE(texts[0].contains(QStringLiteral("否认糖尿病")));
     EXPECT_TRUE(texts[2].contains(QStringLiteral("医师签名")));
@@ -105,7 +93,7 @@ TEST_F(Pdf, HoldsEveryPageWithHeaderFooterAndTheTextAsShown)
     EXPECT_FALSE(clean.contains(QStringLiteral("否认糖尿病")));
     EXPECT_FALSE(clean.contains(QStringLiteral("加重三天")));
     EXPECT_TRUE(clean.contains(QStringLiteral("加重伴呕吐一天")));
-    EXPECT_TRUE(clean.contains(QStringLiteral("最高血压(自述)")));
+    EXPECT_TRUE(clean.contains(QStringLiteral("最高血压（自述）")));
 }
 
 TEST_F(Pdf, PagesAreTheSheetsPaper)

@@ -81,6 +81,30 @@ TEST_P(DatabaseSetupTest, PreparingAgainAddsNothing)
               managerBefore);
 }
 
+// A process killed or failing while the demo records are written must not leave a ward without
+// records that every later start would take as complete.
+TEST_P(DatabaseSetupTest, FailureWhileAddingDemoRecordsLeavesNothingAndARerunCreatesAll)
+{
+    bool extrasRan = false;
+    EXPECT_THROW(DatabaseSetup::prepare(
+                     db(), true, QStringLiteral("pw"),
+                     [&](const QSqlDatabase& d) {
+                         extrasRan = true;
+                         EXPECT_GT(count(d, QStringLiteral("SELECT count(*) FROM EH_User")), 1);
+                         throw DbError(QStringLiteral("interrupted"));
+                     }),
+                 DbError);
+    EXPECT_TRUE(extrasRan);
+    EXPECT_EQ(Schema::currentVersion(db()), 0);
+
+    int extrasAgain = 0;
+    const DatabaseSetup::Result r = DatabaseSetup::prepare(
+        db(), true, QStringLiteral("pw"), [&](const QSqlDatabase&) { ++extrasAgain; });
+    EXPECT_TRUE(r.created);
+    EXPECT_EQ(extrasAgain, 1);
+    EXPECT_GT(counts().patients, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DatabaseSetupTest, testing::ValuesIn(allEngines()), EngineName());
 
 } // namespace

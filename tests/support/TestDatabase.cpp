@@ -44,7 +44,7 @@ QString TestDatabase::engineName(Engine engine)
     return engine == Engine::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL");
 }
 
-std::unique_ptr<TestDatabase> TestDatabase::open(Engine engine)
+std::unique_ptr<TestDatabase> TestDatabase::open(Engine engine, bool withSchema)
 {
     PasswordHash::useFastHashing(true);
     std::unique_ptr<TestDatabase> t(new TestDatabase);
@@ -68,7 +68,8 @@ std::unique_ptr<TestDatabase> TestDatabase::open(Engine engine)
         t->m_settings.dbName = t->m_pgName;
     }
     QSqlDatabase db = Database::open(t->m_settings, true, t->m_connection);
-    Schema::upgrade(db);
+    if (withSchema)
+        Schema::upgrade(db);
     return t;
 }
 
@@ -90,7 +91,10 @@ TestDatabase::~TestDatabase()
     }
 }
 
-QSqlDatabase TestDatabase::db() const { return QSqlDatabase::database(m_connection, false); }
+QSqlDatabase TestDatabase::db() const
+{
+    return QSqlDatabase::database(m_connection, false);
+}
 
 QSqlDatabase TestDatabase::openSecond(const QString& name)
 {

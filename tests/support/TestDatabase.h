@@ -18,7 +18,8 @@ public:
     using Engine = ConnectionSettings::Engine;
 
     // Null when the engine is not available here (PostgreSQL without EH_TEST_PG); the test skips.
-    static std::unique_ptr<TestDatabase> open(Engine engine);
+    // Without withSchema the database is left empty, as a new one an administrator is given.
+    static std::unique_ptr<TestDatabase> open(Engine engine, bool withSchema = true);
     static bool available(Engine engine);
     static QString engineName(Engine engine);
 

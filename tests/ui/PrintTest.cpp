@@ -30,24 +30,14 @@ bool isLandscape(const QString& pdf)
     return m.hasMatch() && m.captured(1).toDouble() > m.captured(2).toDouble();
 }
 
-// Whitespace differs between PDF readers; the words are what the page says. The CJK fonts draw
-// some characters and their radical forms with one glyph, and the reader names the glyph by the
-// radical ("⼈" for "人", "⻚" for "页"); both look the same on paper.
+// Whitespace differs between PDF readers; the words are what the page says, character for
+// character.
 QString pageText(const QString& pdf, int page)
 {
     QString text = run(QStringLiteral("pdftotext"),
                        {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
                         QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
-    QString plain;
-    for (QChar c : std::as_const(text)) {
-        if (c.unicode() >= 0x2F00 && c.unicode() <= 0x2FDF) // Kangxi radicals
-            plain += QString(c).normalized(QString::NormalizationForm_KC);
-        else if (c.unicode() == 0x2EDA)
-            plain += QChar(0x9875);
-        else if (!c.isSpace())
-            plain += c;
-    }
-    return plain;
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
 // Three hundred patients in two departments, with a bookkeeping column the grid hides.

@@ -1,10 +1,10 @@
 // Creates a demo database in a temporary data folder, shows the login window and, logged in as a
 // demo doctor, the main window, and saves what they look like.
-#include "app/Fonts.h"
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
 #include "app/PatientNavigator.h"
 #include "editor/DocumentEditor.h"
+#include "editor/EditorFonts.h"
 #include "patients/PatientTreeWidget.h"
 #include "app/Startup.h"
 #include "data/Database.h"
@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Fonts::registerSubstitutions();
+    EditorFonts::registerSubstitutions();
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screens");
     QDir().mkpath(out);
     QTemporaryDir data;

@@ -8,14 +8,18 @@
 
 namespace DatabaseSetup {
 
-Result prepare(const QSqlDatabase& db, bool withDemo, const QString& adminPassword)
+Result prepare(const QSqlDatabase& db, bool withDemo, const QString& adminPassword,
+               const DemoExtras& demoExtras)
 {
     Result result;
     result.fromVersion = Schema::currentVersion(db);
     Schema::upgrade(db, [&] {
         DeliveredRows::insert(db, PasswordHash::hash(adminPassword));
-        if (withDemo)
+        if (withDemo) {
             DemoWard::insert(db, DateTimeText::now());
+            if (demoExtras)
+                demoExtras(db);
+        }
         result.created = true;
     });
     result.toVersion = Schema::currentVersion(db);

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 // Creates or upgrades the database the program is pointed at.
 namespace DatabaseSetup {
@@ -13,10 +14,15 @@ struct Result
     int toVersion = 0;
 };
 
+// Fills a new demo ward with its records; runs inside the transaction that creates the tables.
+using DemoExtras = std::function<void(const QSqlDatabase&)>;
+
 // Brings the schema up to date. A new database also receives the delivered rows with the
-// administrator's password (hashed here), and the demo ward when withDemo is set, all in the
-// transaction that creates the tables, so a failure leaves the database empty. On an existing
-// database withDemo and adminPassword are not used. Throws DbError.
-Result prepare(const QSqlDatabase& db, bool withDemo, const QString& adminPassword);
+// administrator's password (hashed here), and, when withDemo is set, the demo ward and then
+// demoExtras, all in the transaction that creates the tables: a failure or a killed process leaves
+// the database empty, and the next run creates it whole. On an existing database withDemo,
+// demoExtras and adminPassword are not used. Throws DbError.
+Result prepare(const QSqlDatabase& db, bool withDemo, const QString& adminPassword,
+               const DemoExtras& demoExtras = {});
 
 } // namespace DatabaseSetup

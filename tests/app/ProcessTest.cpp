@@ -1,0 +1,146 @@
+// Runs the built program itself, as an administrator would from a shell: what only a real process
+// shows (the application object it creates, its exit code, what it prints) is checked here.
+#include "support/QtPrinters.h"
+#include "support/TestDatabase.h"
+
+#include "data/Sql.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct ProcessResult
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+enum class Display
+{
+    None,
+    Offscreen
+};
+
+// display None: as from a shell on a machine without a display, where --init-db must work too.
+ProcessResult larkwell(const QStringList& arguments, const QString& workingDir = QString(),
+                       Display display = Display::None)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    if (display == Display::Offscreen)
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("EH_DATABASE"));
+    env.insert(QStringLiteral("EH_ADMIN_PASSWORD"), QStringLiteral("admin-pw"));
+    p.setProcessEnvironment(env);
+    if (!workingDir.isEmpty())
+        p.setWorkingDirectory(workingDir);
+    p.start(QStringLiteral(LARKWELL_EXE), arguments);
+    ProcessResult r;
+    if (!p.waitForFinished(240000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+qlonglong count(const QSqlDatabase& db, const char* table)
+{
+    return Sql::scalar(db, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)))
+        .toLongLong();
+}
+
+} // namespace
+
+class InitDbProcessTest : public testing::TestWithParam<ConnectionSettings::Engine>
+{
+};
+
+TEST_P(InitDbProcessTest, init_db_with_demo_creates_the_whole_ward_and_a_rerun_changes_nothing)
+{
+    if (!TestDatabase::available(GetParam()))
+        GTEST_SKIP() << "EH_TEST_PG is not set; PostgreSQL cases skipped";
+    auto database = TestDatabase::open(GetParam(), false);
+    ASSERT_TRUE(database);
+    Database::close(database->db().connectionName());
+    if (GetParam() == ConnectionSettings::Engine::SQLite)
+        QFile::remove(database->settings().file);
+    QTemporaryDir dataDir;
+    const QStringList a = {QStringLiteral("--data-dir"), dataDir.path(),
+                           QStringLiteral("--database"), database->settings().describe(),
+                           QStringLiteral("--init-db"),  QStringLiteral("--demo")};
+
+    const ProcessResult first = larkwell(a);
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("已创建"))) << first.out.toStdString();
+
+    const auto counts = [&] {
+        QSqlDatabase db = Database::open(database->settings(), false, QStringLiteral("counted"));
+        const QList<qlonglong> c = {count(db, "EH_MedType"), count(db, "EH_MedNote"),
+                                    count(db, "EH_User"), count(db, "EH_PatBasInf")};
+        db = QSqlDatabase();
+        Database::close(QStringLiteral("counted"));
+        return c;
+    };
+    const QList<qlonglong> created = counts();
+    EXPECT_GT(created[0], 0) << "record types";
+    EXPECT_GT(created[1], 0) << "records";
+    EXPECT_GT(created[2], 1) << "users";
+    EXPECT_GT(created[3], 0) << "patients";
+
+    const ProcessResult again = larkwell(a);
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains(QStringLiteral("最新"))) << again.out.toStdString();
+    EXPECT_EQ(counts(), created);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, InitDbProcessTest, testing::ValuesIn(allEngines()), EngineName());
+
+TEST(ProcessTest, addresses_other_than_the_accepted_forms_are_refused_and_create_nothing)
+{
+    QTemporaryDir work;
+    for (const QString& address :
+         {QStringLiteral("@@ !! garbage"), QStringLiteral("mysql://ward@127.0.0.1/emr"),
+          QStringLiteral("postgre://ward@127.0.0.1/emr")}) {
+        SCOPED_TRACE(address.toStdString());
+        const ProcessResult r =
+            larkwell({QStringLiteral("--data-dir"), work.filePath(QStringLiteral("data")),
+                      QStringLiteral("--init-db"), QStringLiteral("--database"), address},
+                     work.path());
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_FALSE(r.err.isEmpty());
+        EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList());
+    }
+    const ProcessResult scheme =
+        larkwell({QStringLiteral("--data-dir"), work.filePath(QStringLiteral("data")),
+                  QStringLiteral("--init-db"), QStringLiteral("--database"),
+                  QStringLiteral("mysql://ward@127.0.0.1/emr")});
+    EXPECT_TRUE(scheme.err.contains(QStringLiteral("sqlite:"))) << scheme.err.toStdString();
+    EXPECT_TRUE(scheme.err.contains(QStringLiteral("postgresql://"))) << scheme.err.toStdString();
+}
+
+TEST(ProcessTest, quit_when_ready_tells_by_its_exit_code_whether_the_database_opened)
+{
+    QTemporaryDir work;
+    const QString data = work.filePath(QStringLiteral("data"));
+    const ProcessResult good =
+        larkwell({QStringLiteral("--data-dir"), data, QStringLiteral("--quit-when-ready")},
+                 QString(), Display::Offscreen);
+    EXPECT_EQ(good.exitCode, 0) << good.err.toStdString();
+
+    const ProcessResult bad =
+        larkwell({QStringLiteral("--data-dir"), data, QStringLiteral("--quit-when-ready"),
+                  QStringLiteral("--database"),
+                  QStringLiteral("sqlite:") + work.filePath(QStringLiteral("gone.db"))},
+                 QString(), Display::Offscreen);
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("不存在"))) << bad.err.toStdString();
+}

@@ -1,0 +1,104 @@
+// The layers of the source tree, read from its #include lines. Dependencies point down:
+//   core                                   the work context, messages, paths (Qt Core)
+//   editor                                 the document editor (Qt alone)
+//   data (with data/seed), ui              the database; shared widgets
+//   patients, records, templates, ...      the features
+//   app                                    start-up and the main window
+// A feature never reaches into another feature, with the one exception listed below.
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList features = {QStringLiteral("patients"),  QStringLiteral("records"),
+                              QStringLiteral("templates"), QStringLiteral("admin"),
+                              QStringLiteral("codes"),     QStringLiteral("charts"),
+                              QStringLiteral("queries")};
+
+// Which folders a folder may include from, besides itself.
+QSet<QString> allowedFrom(const QString& folder)
+{
+    const QSet<QString> base = {QStringLiteral("core"), QStringLiteral("data"),
+                                QStringLiteral("ui"), QStringLiteral("editor")};
+    if (folder == QLatin1String("core") || folder == QLatin1String("editor"))
+        return {};
+    if (folder == QLatin1String("data"))
+        return {QStringLiteral("core")};
+    // Shared widgets may show a document through the editor's public face.
+    if (folder == QLatin1String("ui"))
+        return {QStringLiteral("core"), QStringLiteral("editor")};
+    // Opening a record fills in the patient's data with the templates' placeholder filling.
+    if (folder == QLatin1String("records"))
+        return base + QSet<QString>{QStringLiteral("templates")};
+    if (features.contains(folder))
+        return base;
+    if (folder == QLatin1String("app")) {
+        QSet<QString> all = base;
+        for (const QString& f : features)
+            all.insert(f);
+        return all;
+    }
+    return {};
+}
+
+struct Include
+{
+    QString file; // relative to src/
+    int line;
+    QString target;
+};
+
+QList<Include> includesUnder(const QString& root)
+{
+    static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s+"([^"]+)")re"));
+    QList<Include> out;
+    QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        int n = 0;
+        while (!f.atEnd()) {
+            ++n;
+            const QRegularExpressionMatch m = include.match(QString::fromUtf8(f.readLine()));
+            if (m.hasMatch())
+                out.append({QDir(root).relativeFilePath(path), n, m.captured(1)});
+        }
+    }
+    return out;
+}
+
+QString folderOf(const QString& path)
+{
+    return path.section(QLatin1Char('/'), 0, 0);
+}
+
+const QString sourceRoot = QStringLiteral(LARKWELL_SOURCE_DIR "/src");
+
+} // namespace
+
+TEST(LayersTest, every_include_points_down_the_layers)
+{
+    const QList<Include> includes = includesUnder(sourceRoot);
+    ASSERT_GT(includes.size(), 100)
+        << "the source tree was not found at " << sourceRoot.toStdString();
+    QStringList wrong;
+    for (const Include& i : includes) {
+        if (!i.target.contains(QLatin1Char('/')))
+            continue; // a header beside the file
+        const QString from = folderOf(i.file);
+        const QString to = folderOf(i.target);
+        if (from == to || allowedFrom(from).contains(to))
+            continue;
+        wrong << QStringLiteral("%1:%2 includes %3").arg(i.file).arg(i.line).arg(i.target);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+}
