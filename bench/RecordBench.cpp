@@ -15,10 +15,9 @@
 #include "data/Sql.h"
 #include "data/WorkContextLoader.h"
 #include "editor/DocumentEditor.h"
+#include "editor/EditorFonts.h"
 #include "records/PrintWindow.h"
 #include "records/RecordSession.h"
-
-#include "app/Fonts.h"
 
 #include <QApplication>
 #include <QFile>
@@ -388,7 +387,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Fonts::registerSubstitutions();
+    // The program's fonts, as the program registers them, so that pages break as they do there.
+    EditorFonts::registerSubstitutions();
     Silent silent;
     Messages::install(&silent);
     benchmark::Initialize(&argc, argv);

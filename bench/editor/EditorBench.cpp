@@ -8,10 +8,9 @@
 #include "editor/DocumentEditor.h"
 #include "editor/DocumentXml.h"
 #include "editor/EditController.h"
+#include "editor/EditorFonts.h"
 #include "editor/RevisionEditing.h"
 #include "editor/SheetText.h"
-
-#include "app/Fonts.h"
 
 #include <QApplication>
 #include <QImage>
@@ -210,7 +209,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Fonts::registerSubstitutions();
+    // The program's fonts, as the program registers them, so that pages break as they do there.
+    EditorFonts::registerSubstitutions();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
