@@ -54,7 +54,8 @@ void BM_RepaintOnePage(benchmark::State& state)
         view->viewport()->render(&target);
         benchmark::DoNotOptimize(target.bits());
     }
-    state.counters["pages"] = view->pageCount();
+    // The view knows only the pages laid out so far; the sheet counts them all.
+    state.counters["pages"] = editor.GetPageCount();
 }
 
 // Both sheets, one file each: the whole 200,000 characters, through what ExportPdf does for the
