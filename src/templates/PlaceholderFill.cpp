@@ -73,9 +73,9 @@ QList<QPair<QString, QString>> values(const WorkContext& c, const QString& hospi
 
 void FillPlaceholders(DocumentEditor& editor, const WorkContext& ctx)
 {
-    // Searching the document costs; most placeholders are not in it. A copy of the text, replaced
-    // the same way as the document, tells which ones are.
-    QString text = editor.GetPlainText();
+    // Searching the document costs; most placeholders are not in it. A copy of the text, header
+    // and footer included, replaced the same way as the document, tells which ones are.
+    QString text = editor.GetPlainText() + QLatin1Char('\n') + editor.GetHeaderFooterText();
     for (const auto& [placeholder, value] :
          PlaceholderFill::values(ctx, LocalConfig::hospitalName())) {
         if (!text.contains(placeholder))

@@ -120,3 +120,21 @@ TEST(PlaceholderFillTest, each_placeholder_takes_its_own_field)
     EXPECT_EQ(editor.GetPlainText(), c.NativePlaceProvince + c.NativePlaceCity + QStringLiteral("|") +
                                          QStringLiteral("v39-v40-v41 v42:v43|v39-v40-v41 v42:v43"));
 }
+
+// A placeholder may stand only in the header or the footer, which print on every page.
+TEST(PlaceholderFillTest, fills_the_header_and_footer_too)
+{
+    WorkContext ctx;
+    patientContext(ctx);
+    DocumentEditor editor;
+    editor.InsertHeader();
+    editor.InsertText(QStringLiteral("姓名:{姓名} 住院号:{住院号}"));
+    editor.InsertFooter();
+    editor.InsertText(QStringLiteral("{住院科室} 床号:{床号}"));
+    editor.CloseHeaderFooter();
+    editor.InsertText(QStringLiteral("病程记录"));
+    FillPlaceholders(editor, ctx);
+    EXPECT_EQ(editor.GetHeaderFooterText(),
+              QStringLiteral("姓名:王振华 住院号:00186501\n心血管内科 床号:"));
+    EXPECT_EQ(editor.GetPlainText(), QStringLiteral("病程记录"));
+}
