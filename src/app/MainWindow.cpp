@@ -174,7 +174,11 @@ MainWindow::MainWindow(QSqlDatabase db, const QString& office, const QString& us
         save->setEnabled(true);
         connect(save, &QAction::triggered, m_session, &RecordSession::save);
     }
-    connect(m_navigator, &PatientNavigator::documentClosed, this, [this] { showEditor(false); });
+    connect(m_navigator, &PatientNavigator::documentClosed, this, [this] {
+        m_session->close();
+        showEditor(false);
+    });
+    connect(m_session, &RecordSession::lockChanged, this, &MainWindow::showLock);
     connect(m_navigator, &PatientNavigator::returnedNoteRequested, this, [this] {
         ReturnedNoteDialog dialog(m_db, m_ctx, this);
         dialog.exec();
@@ -299,6 +303,14 @@ QWidget* MainWindow::buildRightColumn()
     m_editor->hide();
     m_recordBar = buildRecordBar(desk);
     m_recordBar->hide();
+    m_lockBanner = new QLabel(desk);
+    m_lockBanner->setObjectName(QStringLiteral("lockBanner"));
+    m_lockBanner->setWordWrap(true);
+    m_lockBanner->setStyleSheet(
+        QStringLiteral("QLabel { background: #fdecea; color: #a61b1b; "
+                       "border-bottom: 1px solid #e3a3a3; padding: 6px 12px; "
+                       "font-weight: bold; }"));
+    m_lockBanner->hide();
     m_formatBar = new QToolBar(desk);
     m_formatBar->hide();
     auto* editorColumn = new QVBoxLayout;
@@ -306,6 +318,7 @@ QWidget* MainWindow::buildRightColumn()
     editorColumn->setSpacing(0);
     editorColumn->addWidget(m_formatBar);
     editorColumn->addWidget(m_recordBar);
+    editorColumn->addWidget(m_lockBanner);
     editorColumn->addWidget(m_editor, 1);
     deskLayout->addLayout(editorColumn, 0, 0);
     deskLayout->addWidget(m_navigator->cards(), 0, 0);
@@ -443,7 +456,20 @@ void MainWindow::showEditor(bool show)
     m_editor->setVisible(show);
     m_recordBar->setVisible(show);
     m_formatBar->setVisible(show);
+    m_lockBanner->setVisible(show && !m_session->lockNotice().isEmpty());
     m_typeBox->setText(m_ctx.MedType);
+}
+
+void MainWindow::showLock(const QString& notice)
+{
+    // A locked record is shown as such before a key is pressed: the banner says why, and the
+    // tools that would change it are off.
+    const bool locked = !notice.isEmpty();
+    m_lockBanner->setText(notice);
+    m_lockBanner->setVisible(locked && !m_editor->isHidden());
+    m_formatBar->setEnabled(!locked);
+    m_commands->fontNameBox()->setEnabled(!locked);
+    m_commands->fontSizeBox()->setEnabled(!locked);
 }
 
 void MainWindow::exitProgram()

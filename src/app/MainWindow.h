@@ -77,6 +77,7 @@ private:
     void placeFilterBox();
     QToolBar* buildRecordBar(QWidget* parent);
     void showEditor(bool show);
+    void showLock(const QString& notice);
 
     QSqlDatabase m_db;
     WorkContext m_ctx;
@@ -103,6 +104,7 @@ private:
     QToolBar* m_recordBar = nullptr;
     QAction* m_submit = nullptr;
     QLabel* m_typeBox = nullptr;
+    QLabel* m_lockBanner = nullptr;
     QTabWidget* m_rightPages = nullptr;
     bool m_shown = false;
     std::function<void()> m_exit;

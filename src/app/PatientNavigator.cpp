@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QToolTip>
 
@@ -40,11 +41,13 @@ void PatientNavigator::attach(QRadioButton* attending, QRadioButton* department,
                               QAction* showCards, QAction* locateCard)
 {
     m_attending = attending;
+    m_department = department;
     m_filter = filter;
     m_showCards = showCards;
     for (QRadioButton* b : {attending, department})
-        connect(b, &QRadioButton::clicked, this, &PatientNavigator::rebuild);
-    connect(filter, &QComboBox::currentIndexChanged, this, &PatientNavigator::rebuild);
+        connect(b, &QRadioButton::clicked, this, &PatientNavigator::onScopeOrFilterChanged);
+    connect(filter, &QComboBox::currentIndexChanged, this,
+            &PatientNavigator::onScopeOrFilterChanged);
     showCards->setEnabled(true);
     connect(showCards, &QAction::triggered, this, [this] { setCardsVisible(!cardsVisible()); });
     locateCard->setEnabled(true);
@@ -64,8 +67,35 @@ PatientTree::Filter PatientNavigator::filter() const
                : PatientTree::Filter::All;
 }
 
-void PatientNavigator::rebuild()
+bool PatientNavigator::mayLeave() const
 {
+    return !m_leaveGuard || m_leaveGuard();
+}
+
+bool PatientNavigator::rebuild()
+{
+    if (!mayLeave())
+        return false;
+    build();
+    return true;
+}
+
+void PatientNavigator::onScopeOrFilterChanged()
+{
+    if (rebuild())
+        return;
+    // The user keeps his record: the buttons go back to what the tree shows.
+    const QSignalBlocker quiet(m_filter);
+    m_filter->setCurrentIndex(m_filter->findText(m_builtFilter == PatientTree::Filter::Returned
+                                                     ? QStringLiteral("退回")
+                                                     : QStringLiteral("全部")));
+    (m_builtScope == PatientTree::Scope::Attending ? m_attending : m_department)->setChecked(true);
+}
+
+void PatientNavigator::build()
+{
+    m_builtScope = scope();
+    m_builtFilter = filter();
     m_cards->setPatients({});
     m_current = nullptr;
     m_tree->setPatients({});
@@ -85,8 +115,10 @@ void PatientNavigator::rebuild()
     m_cards->setPatients(patients);
     m_ctx.MedType = WorkContext::NoTypeSelected;
     emit documentClosed();
-    if (QTreeWidgetItem* previous = m_tree->findPatientItem(m_ctx.ParentNode))
+    if (QTreeWidgetItem* previous = m_tree->findPatientItem(m_ctx.ParentNode)) {
         m_tree->selectPatient(previous);
+        m_current = previous;
+    }
 }
 
 void PatientNavigator::setCardsVisible(bool visible)
@@ -112,19 +144,22 @@ void PatientNavigator::onItemClicked(QTreeWidgetItem* item)
     const int p = m_tree->patientIndex(item);
     if (p < 0)
         return;
-    const PatientTree::Patient& patient = m_tree->patients()[p];
     const int e = PatientTreeWidget::entryIndex(item);
-    // Leaving the open record (to a patient node or to another record) drops unsaved edits:
-    // ask first, and stay where we were when the answer is no.
-    const bool leaves =
-        e < 0 || (!patient.directory[e].isFixedEntry() &&
-                  TreeSelection::openRequestText(patient.directory[e]) != m_ctx.OpenRequest());
-    if (leaves && m_leaveGuard && !m_leaveGuard()) {
-        if (m_current)
-            m_tree->setCurrentItem(m_current);
+    const PatientTree::DirectoryEntry* entry =
+        e < 0 ? nullptr : &m_tree->patients()[p].directory[e];
+    if (TreeSelection::leavesOpenRecord(m_ctx, entry) && !mayLeave()) {
+        m_tree->setCurrentItem(m_current);
         return;
     }
+    choose(item);
+}
+
+void PatientNavigator::choose(QTreeWidgetItem* item)
+{
+    const PatientTree::Patient& patient = m_tree->patients()[m_tree->patientIndex(item)];
+    const int e = PatientTreeWidget::entryIndex(item);
     m_current = item;
+    m_tree->setCurrentItem(item);
     if (e < 0) {
         const bool editorActive = m_editorPageActive ? m_editorPageActive() : true;
         const TreeSelection::PatientClick r =
@@ -138,8 +173,12 @@ void PatientNavigator::onItemClicked(QTreeWidgetItem* item)
             emit returnedNoteRequested();
         return;
     }
-    const TreeSelection::ChildAction a =
-        TreeSelection::clickChild(m_ctx, patient, patient.directory[e]);
+    const PatientTree::DirectoryEntry& entry = patient.directory[e];
+    // An order or chart entry has nothing to show in the editor, and a record left there would
+    // no longer be its own to save.
+    if (entry.isFixedEntry())
+        emit documentClosed();
+    const TreeSelection::ChildAction a = TreeSelection::clickChild(m_ctx, patient, entry);
     if (a == TreeSelection::ChildAction::ShowTemperature)
         emit temperaturePageRequested();
 }
@@ -149,18 +188,25 @@ void PatientNavigator::onCardClicked(int row)
     const PatientTree::Patient* p = m_cards->patientAt(row);
     if (!p)
         return;
+    // A card stands for its patient's node, and choosing that leaves any open record.
+    if (!mayLeave()) {
+        if (!m_cards->locate(m_ctx.SelPatId))
+            m_cards->clearSelection();
+        return;
+    }
     m_ctx.setPatId(p->cardPatId.trimmed());
     m_ctx.PatName = p->cardPatName.trimmed();
     QTreeWidgetItem* item = m_tree->findPatientItem(p->nodeText());
     m_tree->selectPatient(item);
     if (item)
-        onItemClicked(item);
+        choose(item);
+    else
+        emit documentClosed();
 }
 
 void PatientNavigator::locate(int byValue, const QString& value)
 {
     const auto by = static_cast<PatientLocator::By>(byValue);
-    m_tree->collapseAll();
     const int index = PatientLocator::find(
         m_tree->patients(), by, value, [this](const QString& bed) {
             try {
@@ -170,6 +216,14 @@ void PatientNavigator::locate(int byValue, const QString& value)
                 return QString();
             }
         });
-    if (index >= 0)
-        m_tree->selectPatient(m_tree->patientItem(index));
+    QTreeWidgetItem* item = m_tree->patientItem(index);
+    if (!item) {
+        m_tree->collapseAll();
+        return;
+    }
+    // Locating chooses the patient, which leaves the open record: asked before the tree moves.
+    if (!mayLeave())
+        return;
+    m_tree->selectPatient(item);
+    choose(item);
 }

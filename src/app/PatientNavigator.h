@@ -36,30 +36,40 @@ public:
     PatientTree::Scope scope() const;
     PatientTree::Filter filter() const;
 
-    // Builds the tree and the cards again and re-selects the patient that was selected.
-    void rebuild();
+    // Builds the tree and the cards again and re-selects the patient that was selected. That
+    // closes the open record, so it asks first: false when the user keeps the record, and then
+    // nothing changed.
+    bool rebuild();
     // Shows the patient panel for the admission row the work context was loaded from.
     void showPatientPanel(const QSqlRecord& row);
     void setCardsVisible(bool visible);
     bool cardsVisible() const;
     void locateCard();
+    // Finds a patient and chooses his node, as a click on it would.
     void locate(int by, const QString& value);
 
-    // Asked before a click would leave the open record; false keeps everything as it was.
+    // Asked before anything leaves the open record (a click or Enter on another node, a card,
+    // locate, a rebuild); false keeps everything as it was.
     void setLeaveGuard(std::function<bool()> guard) { m_leaveGuard = std::move(guard); }
 
     // Whether the editor page is the active page (cards are located only there).
     void setEditorPageActive(std::function<bool()> isActive) { m_editorPageActive = std::move(isActive); }
 
 signals:
-    // The editor and its toolbars must hide (a patient was selected, or the tree was rebuilt).
+    // The open record is left for good: the editor and its toolbars must hide (a patient or a
+    // fixed entry was chosen, or the tree was rebuilt).
     void documentClosed();
     void temperaturePageRequested();
     void returnedNoteRequested();
 
 private:
+    bool mayLeave() const;
+    void build();
     void onItemClicked(QTreeWidgetItem* item);
+    // Does what a click on the node does, once leaving was agreed.
+    void choose(QTreeWidgetItem* item);
     void onCardClicked(int row);
+    void onScopeOrFilterChanged();
 
     QSqlDatabase m_db;
     WorkContext& m_ctx;
@@ -69,9 +79,14 @@ private:
     LocatePanel* m_locate;
     QTextEdit* m_panel;
     QRadioButton* m_attending = nullptr;
+    QRadioButton* m_department = nullptr;
     QComboBox* m_filter = nullptr;
     QAction* m_showCards = nullptr;
     std::function<bool()> m_editorPageActive;
     std::function<bool()> m_leaveGuard;
+    // The chosen node, which the tree shows selected.
     QTreeWidgetItem* m_current = nullptr;
+    // What the tree shows, for putting the buttons back when the user keeps his record.
+    PatientTree::Scope m_builtScope = PatientTree::Scope::Attending;
+    PatientTree::Filter m_builtFilter = PatientTree::Filter::All;
 };

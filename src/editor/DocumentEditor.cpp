@@ -10,6 +10,7 @@
 
 #include <QGridLayout>
 #include <QPrinter>
+#include <QSignalBlocker>
 #include <QTabBar>
 
 namespace {
@@ -107,6 +108,20 @@ QString DocumentEditor::SaveToText() const
 QString DocumentEditor::GetPlainText() const
 {
     return RevisionEditing::visibleText(document_->activeSheet(), document_->revisions());
+}
+
+QString DocumentEditor::GetHeaderFooterText() const
+{
+    const SheetText* sheet = document_->activeSheetText();
+    if (!sheet || (!sheet->header() && !sheet->footer()))
+        return {};
+    QString text;
+    if (sheet->header())
+        text = RevisionEditing::visibleText(sheet->header(), document_->revisions());
+    text += QLatin1Char('\n');
+    if (sheet->footer())
+        text += RevisionEditing::visibleText(sheet->footer(), document_->revisions());
+    return text;
 }
 
 int DocumentEditor::NewDocument()
@@ -313,6 +328,32 @@ int DocumentEditor::Redo()
     if (!controller_->redo(cursor, false))
         return 1;
     view_->setTextCursor(cursor);
+    return 0;
+}
+
+int DocumentEditor::ClearUndoHistory()
+{
+    auto clear = [](QTextDocument* story) {
+        if (!story)
+            return;
+        const bool modified = story->isModified();
+        story->clearUndoRedoStacks();
+        // Qt keeps the saved state as a position on the stack it has just emptied: without
+        // setting it again, undoing an edit typed later would not bring the text back to saved.
+        if (!modified) {
+            const QSignalBlocker quiet(story);
+            story->setModified(true);
+            story->setModified(false);
+        }
+    };
+    for (int i = 0; i < document_->sheetCount(); ++i) {
+        clear(document_->sheet(i));
+        if (const SheetText* sheet = document_->sheetText(i)) {
+            clear(sheet->header());
+            clear(sheet->footer());
+        }
+    }
+    controller_->breakGroup();
     return 0;
 }
 

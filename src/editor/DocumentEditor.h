@@ -55,6 +55,9 @@ public:
     QString SaveToText() const;
     // The active sheet's text as it reads with revisions applied; deleted text is not counted.
     QString GetPlainText() const;
+    // The active sheet's header, a line break and its footer, read the same way; empty when the
+    // sheet has neither.
+    QString GetHeaderFooterText() const;
     // One empty sheet "sheet1".
     int NewDocument();
     // Replaces every occurrence in the active sheet (its header and footer included), tracked
@@ -92,6 +95,10 @@ public:
 
     int Undo();
     int Redo();
+    // Forgets every undo and redo step of every sheet (headers and footers included): what the
+    // program put into a freshly loaded document, such as a patient's data, is not the user's
+    // edit to take back. The modified state stays as it is.
+    int ClearUndoHistory();
 
     void ShowHorizontalRuler(bool show);
     void ShowVerticalRuler(bool show);

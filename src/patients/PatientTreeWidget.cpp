@@ -2,6 +2,8 @@
 
 #include "core/AppPaths.h"
 
+#include <QKeyEvent>
+
 namespace {
 constexpr int EntryRole = Qt::UserRole + 1;
 constexpr int PatientRole = Qt::UserRole;
@@ -13,7 +15,11 @@ PatientTreeWidget::PatientTreeWidget(QWidget* parent) : QTreeWidget(parent)
     setColumnCount(1);
     setUniformRowHeights(true);
     setIconSize(QSize(16, 16));
-    setStyleSheet(QStringLiteral("QTreeView::item { height: 26px; }"));
+    // The current item moves apart from the selection (see the class comment), so it needs a
+    // mark of its own.
+    setStyleSheet(
+        QStringLiteral("QTreeView::item { height: 26px; }"
+                       "QTreeView::item:focus:!selected { border: 1px dotted #1d3b57; }"));
 }
 
 void PatientTreeWidget::setPatients(const QList<PatientTree::Patient>& patients)
@@ -81,4 +87,34 @@ void PatientTreeWidget::selectPatient(QTreeWidgetItem* item)
     item->setExpanded(true);
     scrollToItem(item);
     setFocus();
+}
+
+QItemSelectionModel::SelectionFlags PatientTreeWidget::selectionCommand(const QModelIndex& index,
+                                                                        const QEvent* event) const
+{
+    // Without an event the program itself sets the current item (setCurrentItem): that selects.
+    if (event)
+        return QItemSelectionModel::NoUpdate;
+    return QTreeWidget::selectionCommand(index, event);
+}
+
+void PatientTreeWidget::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentItem()) {
+        emit itemClicked(currentItem(), 0);
+        return;
+    }
+    QTreeWidget::keyPressEvent(e);
+}
+
+void PatientTreeWidget::keyboardSearch(const QString& search)
+{
+    // Typing a number or a name jumps to the patient like the arrow keys do, without choosing it.
+    const QList<QTreeWidgetItem*> chosen = selectedItems();
+    QTreeWidget::keyboardSearch(search);
+    if (selectedItems() == chosen)
+        return;
+    clearSelection();
+    for (QTreeWidgetItem* item : chosen)
+        item->setSelected(true);
 }

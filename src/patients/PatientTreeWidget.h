@@ -6,6 +6,10 @@
 
 // The patient tree: patients as roots, each with its record directory. Items remember which
 // patient and which directory entry they stand for.
+//
+// The selection shows the node the program works on (the open record, or the patient), so it
+// follows the program, never the mouse or the keys on their own: they move the current item, and
+// a click or Enter on it (itemClicked) asks the owner to choose it, which may refuse.
 class PatientTreeWidget : public QTreeWidget
 {
     Q_OBJECT
@@ -25,6 +29,12 @@ public:
     QTreeWidgetItem* findPatientItem(const QString& text) const;
     // Selects, focuses and expands a patient item; collapses everything else first.
     void selectPatient(QTreeWidgetItem* item);
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyboardSearch(const QString& search) override;
 
 private:
     QList<PatientTree::Patient> m_patients;

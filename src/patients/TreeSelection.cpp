@@ -39,6 +39,11 @@ QString openRequestText(const DirectoryEntry& e)
            QStringLiteral("病历类型:") + e.MedType;
 }
 
+bool leavesOpenRecord(const WorkContext& ctx, const DirectoryEntry* entry)
+{
+    return !entry || entry->isFixedEntry() || openRequestText(*entry) != ctx.OpenRequest();
+}
+
 ChildAction clickChild(WorkContext& ctx, const Patient& patient, const DirectoryEntry& e)
 {
     ctx.ParentNode = patient.nodeText();

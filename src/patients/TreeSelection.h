@@ -28,4 +28,9 @@ ChildAction clickChild(WorkContext& ctx, const PatientTree::Patient& patient,
 // "姓名:" + name + "住院号:" + number + "病历类型:" + type.
 QString openRequestText(const PatientTree::DirectoryEntry& entry);
 
+// Whether choosing a node leaves the record the work context has open: every node does but that
+// record's own (another record, a patient, an order or chart entry). `entry` is null for a
+// patient node.
+bool leavesOpenRecord(const WorkContext& ctx, const PatientTree::DirectoryEntry* entry);
+
 } // namespace TreeSelection

@@ -62,8 +62,13 @@ void RecordSession::open()
     m_open = false;
     m_unreadable = false;
     m_unconfirmed.reset();
+    m_overdueSaid = false;
     m_patId = m_ctx.SelPatId;
     m_medType = m_ctx.SelMedType;
+    // Until this record is read, the editor shows nothing: an open that fails half-way must not
+    // leave the previous record on screen under this one's name.
+    m_editor.NewDocument();
+    setLockNotice(QString());
 
     Records::Document doc;
     Records::Type offered;
@@ -158,8 +163,22 @@ void RecordSession::open()
     QTextCursor start = m_editor.view()->textCursor();
     start.setPosition(0);
     m_editor.view()->setTextCursor(start);
-    // What was just loaded and filled is the record as it stands: nothing to ask about yet.
+    // What was just loaded and filled is the record as it stands: nothing to ask about yet, and
+    // nothing the doctor could undo back into placeholders.
+    m_editor.ClearUndoHistory();
     m_editor.NotifySaved();
+    // Every key is refused while the record is locked by its time limit; the window shows so
+    // before a key is pressed.
+    if (m_ctx.Rw == QLatin1String("R"))
+        setLockNotice(OverdueNotice);
+}
+
+void RecordSession::setLockNotice(const QString& notice)
+{
+    if (notice == m_lockNotice)
+        return;
+    m_lockNotice = notice;
+    emit lockChanged(notice);
 }
 
 void RecordSession::fillPlaceholders()
@@ -215,6 +234,12 @@ void RecordSession::apply(const TraceRules::Outcome& outcome, TraceRules::When w
         case Step::Refuse:
             break;
         case Step::Message:
+            // The lock is on screen; saying it once per opened record is enough, not once a key.
+            if (a.text == TraceRules::OverdueMessage) {
+                if (m_overdueSaid)
+                    break;
+                m_overdueSaid = true;
+            }
             Messages::info(a.text);
             break;
         }
@@ -411,6 +436,16 @@ void RecordSession::submit()
     Messages::info(QStringLiteral("提交成功！！！"));
     m_ctx.SubmitFlag = QStringLiteral("1");
     emit submitState(true, false);
+}
+
+void RecordSession::close()
+{
+    m_open = false;
+    m_unreadable = false;
+    m_editor.NewDocument();
+    m_ctx.setOpenRequest(QString());
+    emit submitState(false, false);
+    setLockNotice(QString());
 }
 
 bool RecordSession::confirmLeave()

@@ -21,6 +21,9 @@ public:
     RecordSession(QSqlDatabase db, WorkContext& ctx, DocumentEditor& editor,
                   QObject* parent = nullptr);
 
+    static inline const QString OverdueNotice =
+        QStringLiteral("此病历已超过规定时间，已锁定，不能修改。如需修改，请与管理员联系。");
+
     // Opens the record the work context's selection names (SelPatId, SelMedType).
     void open();
     // "网络保存".
@@ -29,10 +32,17 @@ public:
     void submit();
     // Re-applies the trace state after printing changed the record's trace data.
     void applyTraceSetup();
-    // Whether the user agrees to drop unsaved edits (true when there are none).
+    // Whether the user agrees to drop unsaved edits (true when there are none). Every way of
+    // leaving the open record asks this first and changes nothing on false.
     bool confirmLeave();
+    // Closes the record without asking (ask confirmLeave first): the editor is emptied, so that
+    // nothing hidden can be saved, and the open request forgotten, so that choosing the record
+    // again opens it.
+    void close();
 
     bool isOpen() const { return m_open; }
+    // Why the open record takes no edits, for the window to show over it; empty when it does.
+    QString lockNotice() const { return m_lockNotice; }
     int saveSeq() const { return m_saveSeq; }
 
     TraceRules::Facts facts() const;
@@ -42,12 +52,15 @@ signals:
     void opening();
     // Whether "提交" shows, and whether it can be pressed.
     void submitState(bool visible, bool enabled);
+    // The lock notice changed (a record was opened or closed).
+    void lockChanged(const QString& notice);
 
 private:
     void checkEdit(EditRequest* request);
     void apply(const TraceRules::Outcome& outcome, TraceRules::When when);
     void updateRevisionState();
     void fillPlaceholders();
+    void setLockNotice(const QString& notice);
     QString storedForm(bool* ok);
     void reportSaveError(const DbError& e);
 
@@ -56,6 +69,8 @@ private:
     DocumentEditor& m_editor;
     bool m_open = false;
     bool m_unreadable = false;
+    bool m_overdueSaid = false;
+    QString m_lockNotice;
     int m_saveSeq = 0;
     QString m_patId;
     QString m_medType;

@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSplitter>
 
 ReferencePage::ReferencePage(QSqlDatabase db, WorkContext& ctx, QWidget* parent)
@@ -57,7 +59,8 @@ void ReferencePage::load(const QString& office, const QString& doctor)
     }
     m_model->setRows(t.titles, t.rows);
     m_grid->setSourceModel(m_model);
-    m_grid->fitColumns(300);
+    m_grid->fitColumns(MaxColumnWidth);
+    fitGrid();
     m_viewer->ShowHorizontalRuler(false);
     m_viewer->ShowVerticalRuler(false);
     m_viewer->SetDocumentMode(1);
@@ -77,10 +80,29 @@ void ReferencePage::showRow(int row)
         Messages::error(e.text());
         return;
     }
-    if (m_viewer->LoadFromText(text + QLatin1Char(' ')) != 0)
+    if (m_viewer->LoadFromText(text + QLatin1Char(' ')) != 0) {
+        // The row clicked has nothing to show; the record shown before is another one.
+        m_viewer->NewDocument();
         Messages::info(QStringLiteral("没有参考文档！"));
+    }
     m_viewer->SetDocumentMode(1);
     m_splitter->setFocus();
+}
+
+void ReferencePage::fitGrid()
+{
+    // The grid gets the width of all its columns, so that none hides behind the viewer, but
+    // never more than a share of the page: the record beside it is what is read.
+    const QHeaderView* rowTitles = m_grid->verticalHeader();
+    int needed = 2 * m_grid->frameWidth() + (rowTitles->isHidden() ? 0 : rowTitles->width()) +
+                 m_grid->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (!m_grid->isColumnHidden(c))
+            needed += m_grid->columnWidth(c);
+    const int total = m_splitter->width() - m_splitter->handleWidth();
+    const int grid = qMin(needed, total * 3 / 5);
+    if (m_splitter->sizes().value(0) < grid)
+        m_splitter->setSizes({grid, total - grid});
 }
 
 void ReferencePage::copySelection()

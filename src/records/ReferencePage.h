@@ -28,6 +28,10 @@ public:
     DocumentEditor* viewer() const { return m_viewer; }
 
 private:
+    // 主诉 can be long; the other columns are short.
+    static constexpr int MaxColumnWidth = 180;
+    void fitGrid();
+
     QSqlDatabase m_db;
     WorkContext& m_ctx;
     DataGrid* m_grid;

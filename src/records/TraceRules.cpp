@@ -103,8 +103,6 @@ QList<Action> edit(const QString& mode, Rank r, const Facts& f)
                         ? QList<Action>{a(Step::TrackAsLabel)}
                         : QList<Action>{a(Step::Lock), a(Step::Refuse), say(SubmittedMessage)});
     }
-    if (f.rw == QLatin1String("R"))
-        out << a(Step::Refuse) << say(OverdueMessage);
     return out;
 }
 
@@ -176,6 +174,12 @@ QString revisionLabel(const QString& operatorName, const QString& traceSeq)
 Outcome decide(When when, const Facts& f)
 {
     Outcome out;
+    // A record locked by its time limit takes no edit from anybody, whatever the mode and the
+    // ranks: one refusal says why, and the mode's own refusal would only be a second box.
+    if (when == When::Edit && f.rw == QLatin1String("R")) {
+        out.actions << a(Step::Lock) << a(Step::Refuse) << say(OverdueMessage);
+        return out;
+    }
     const QString mode = normalizeMode(f.mode);
     // Modes whose rules do not look at ranks do not need them.
     const bool rankFree = mode == QLatin1String("2") || mode == QLatin1String("3") ||

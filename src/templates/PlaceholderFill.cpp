@@ -3,9 +3,6 @@
 #include "core/LocalConfig.h"
 #include "core/WorkContext.h"
 #include "editor/DocumentEditor.h"
-#include "editor/EditorDocument.h"
-#include "editor/RevisionEditing.h"
-#include "editor/SheetText.h"
 
 #include <QSet>
 
@@ -102,19 +99,11 @@ QSet<QString> placeholdersIn(QStringView text, const Values& values)
 
 void FillPlaceholders(DocumentEditor& editor, const WorkContext& ctx)
 {
-    // Searching the document costs; most placeholders are not in it. One look through its text,
-    // header and footer, as they read, tells which ones are.
+    // Searching the document costs; most placeholders are not in it. One look through the text,
+    // header and footer included, tells which ones are.
     const Values values = PlaceholderFill::values(ctx, LocalConfig::hospitalName());
-    QSet<QString> present = placeholdersIn(editor.GetPlainText(), values);
-    if (const SheetText* sheet = editor.document().activeSheetText()) {
-        for (const QTextDocument* story : {static_cast<const QTextDocument*>(sheet->header()),
-                                           static_cast<const QTextDocument*>(sheet->footer())}) {
-            if (story) {
-                present.unite(placeholdersIn(
-                    RevisionEditing::visibleText(story, editor.document().revisions()), values));
-            }
-        }
-    }
+    QSet<QString> present = placeholdersIn(
+        editor.GetPlainText() + QLatin1Char('\n') + editor.GetHeaderFooterText(), values);
     for (const auto& [placeholder, value] : values) {
         if (!present.contains(placeholder))
             continue;

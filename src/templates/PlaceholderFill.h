@@ -17,6 +17,7 @@ QList<QPair<QString, QString>> values(const WorkContext& ctx, const QString& hos
 
 } // namespace PlaceholderFill
 
-// Replaces every placeholder in the editor's document; an empty value removes the placeholder.
+// Replaces every placeholder in the editor's active sheet, its header and footer included; an
+// empty value removes the placeholder.
 // The hospital name comes from the local configuration file.
 void FillPlaceholders(DocumentEditor& editor, const WorkContext& ctx);

@@ -106,18 +106,29 @@ TEST_F(RecordSessionTest, overdue_nearly_empty_record_locks_by_the_database_cloc
     EXPECT_EQ(editor->GetDocumentMode(), 1);
     EXPECT_EQ(ctx->Rw, QStringLiteral("R"));
     EXPECT_EQ(column(db(), QStringLiteral("RW")), QStringLiteral("R"));
-    // Opened again it stays locked; an edit is refused with the reason.
-    openAs(QStringLiteral("吴医生"));
-    EXPECT_EQ(editor->GetDocumentMode(), 1);
-    EXPECT_NE(editor->InsertText(QStringLiteral("补写")), 0);
-    EXPECT_EQ(editor->GetPlainText(), QStringLiteral("短"));
-    EXPECT_TRUE(messages.texts().contains(QStringLiteral("您已超过规定时间，请与管理员联系！")));
+    EXPECT_EQ(session->lockNotice(), RecordSession::OverdueNotice);
+    // Opened again it stays locked and says so before a key is pressed. Edits are refused with
+    // the reason, once per opening rather than a box a key; a colleague whose rank would be
+    // refused anyway hears the same single reason.
+    for (const char* user : {"吴医生", "郑同事"}) {
+        SCOPED_TRACE(user);
+        openAs(QString::fromUtf8(user));
+        EXPECT_EQ(editor->GetDocumentMode(), 1);
+        EXPECT_EQ(session->lockNotice(), RecordSession::OverdueNotice);
+        messages.shown.clear();
+        for (const char* edit : {"补", "写", "记"})
+            EXPECT_NE(editor->InsertText(QString::fromUtf8(edit)), 0);
+        EXPECT_EQ(editor->GetPlainText(), QStringLiteral("短"));
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral("您已超过规定时间，请与管理员联系！")});
+    }
 
     // A record with enough content, or one exempted outside the system, is never locked.
     Sql::exec(db(), QStringLiteral("UPDATE EH_MedNote SET RW = '', MedNote = ?"),
               {documentText(QString(200, QChar(0x5b57)))});
     openAs(QStringLiteral("吴医生"));
     EXPECT_EQ(editor->GetDocumentMode(), 0);
+    EXPECT_EQ(session->lockNotice(), QString());
     Sql::exec(db(), QStringLiteral("UPDATE EH_MedNote SET RW = 'W', MedNote = ?"), {documentText(QStringLiteral("短"))});
     openAs(QStringLiteral("吴医生"));
     EXPECT_EQ(editor->GetDocumentMode(), 0);
@@ -255,4 +266,18 @@ TEST_F(RecordSessionTest, a_record_opens_with_the_caret_at_its_beginning)
     openAs(QStringLiteral("吴医生"));
     editor->InsertText(QStringLiteral("甲"));
     EXPECT_EQ(editor->GetPlainText(), QStringLiteral("甲陈建华入院记录"));
+}
+
+// Filling the patient's data at the open is the program's doing: undo stops at the record as
+// it opened, never turning the name back into its placeholder.
+TEST_F(RecordSessionTest, undo_after_opening_leaves_the_filled_placeholders)
+{
+    addType(db(), Admission, QStringLiteral("2"), QStringLiteral("无内容"));
+    record(QStringLiteral("2"), documentText(QStringLiteral("{姓名}入院记录")));
+    openAs(QStringLiteral("吴医生"));
+    EXPECT_NE(editor->Undo(), 0);
+    EXPECT_EQ(editor->GetPlainText(), QStringLiteral("陈建华入院记录"));
+    EXPECT_FALSE(editor->IsModified());
+    EXPECT_TRUE(session->confirmLeave());
+    EXPECT_TRUE(messages.shown.isEmpty());
 }

@@ -4,8 +4,6 @@
 #include "core/LocalConfig.h"
 #include "core/WorkContext.h"
 #include "editor/DocumentEditor.h"
-#include "editor/EditorDocument.h"
-#include "editor/SheetText.h"
 #include "templates/PlaceholderFill.h"
 
 #include <QTemporaryDir>
@@ -123,26 +121,20 @@ TEST(PlaceholderFillTest, each_placeholder_takes_its_own_field)
                                          QStringLiteral("v39-v40-v41 v42:v43|v39-v40-v41 v42:v43"));
 }
 
-// The text alone used to decide which placeholders to look for, so that a header's "[YYMC]"
-// stayed unfilled whenever the text below did not hold one too.
-TEST(PlaceholderFillTest, placeholders_only_in_the_header_or_footer_are_filled_too)
+// A placeholder may stand only in the header or the footer, which print on every page.
+TEST(PlaceholderFillTest, fills_the_header_and_footer_too)
 {
-    QTemporaryDir dir;
-    AppPaths::setDataDir(dir.path());
-    LocalConfig::setHospitalName(QStringLiteral("岚舟市第一人民医院"));
     WorkContext ctx;
     patientContext(ctx);
-
     DocumentEditor editor;
     editor.InsertHeader();
-    editor.InsertText(QStringLiteral("[YYMC] 入院记录"));
+    editor.InsertText(QStringLiteral("姓名:{姓名} 住院号:{住院号}"));
     editor.InsertFooter();
-    editor.InsertText(QStringLiteral("姓名：{姓名} 住院号：{住院号}"));
+    editor.InsertText(QStringLiteral("{住院科室} 床号:{床号}"));
     editor.CloseHeaderFooter();
-    editor.InsertText(QStringLiteral("主诉：头痛三天。"));
+    editor.InsertText(QStringLiteral("病程记录"));
     FillPlaceholders(editor, ctx);
-    const SheetText* sheet = editor.document().activeSheetText();
-    EXPECT_EQ(sheet->header()->toPlainText(), QStringLiteral("岚舟市第一人民医院 入院记录"));
-    EXPECT_EQ(sheet->footer()->toPlainText(), QStringLiteral("姓名：王振华 住院号：00186501"));
-    EXPECT_EQ(editor.GetPlainText(), QStringLiteral("主诉：头痛三天。"));
+    EXPECT_EQ(editor.GetHeaderFooterText(),
+              QStringLiteral("姓名:王振华 住院号:00186501\n心血管内科 床号:"));
+    EXPECT_EQ(editor.GetPlainText(), QStringLiteral("病程记录"));
 }

@@ -1,0 +1,84 @@
+#include "EditorTesting.h"
+#include "support/QtPrinters.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace EditorTesting;
+
+namespace {
+
+// A stored record as the program loads it: a heading with a placeholder, a header and a footer.
+std::unique_ptr<DocumentEditor> loadedRecord()
+{
+    auto written = makeEditor();
+    written->InsertHeader();
+    written->InsertText(QStringLiteral("[YYMC]院 {姓名}"));
+    written->InsertFooter();
+    written->InsertText(QStringLiteral("住院号:{住院号}"));
+    written->CloseHeaderFooter();
+    written->InsertText(QStringLiteral("[YYMC]院 入院记录"));
+    auto editor = makeEditor();
+    EXPECT_EQ(editor->LoadFromText(written->SaveToText()), 0);
+    return editor;
+}
+
+QString headerText(DocumentEditor& e)
+{
+    return e.document().activeSheetText()->header()->toPlainText();
+}
+
+} // namespace
+
+TEST(ProgramText, HeaderAndFooterReadAsTheyPrint)
+{
+    auto editor = loadedRecord();
+    EXPECT_EQ(editor->GetHeaderFooterText(), QStringLiteral("[YYMC]院 {姓名}\n住院号:{住院号}"));
+    EXPECT_EQ(editor->GetPlainText(), QStringLiteral("[YYMC]院 入院记录"));
+    EXPECT_EQ(makeEditor()->GetHeaderFooterText(), QString());
+}
+
+// What the program fills in right after loading is not the user's to take back: neither Undo nor
+// the undo key bring the placeholders back, and the record reads as saved.
+TEST(ProgramText, FillAfterLoadingLeavesNothingToUndo)
+{
+    auto editor = loadedRecord();
+    editor->ReplaceAll(QStringLiteral("[YYMC]"), QStringLiteral("岚舟市第一人民医"));
+    editor->ReplaceAll(QStringLiteral("{姓名}"), QStringLiteral("王振华"));
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_EQ(editor->ClearUndoHistory(), 0);
+    EXPECT_TRUE(editor->IsModified()); // the modified state is the caller's to settle
+    editor->NotifySaved();
+
+    EXPECT_NE(editor->Undo(), 0);
+    editor->view()->setFocus();
+    QTest::keyClick(editor->view(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor->GetPlainText(), QStringLiteral("岚舟市第一人民医院 入院记录"));
+    EXPECT_EQ(headerText(*editor), QStringLiteral("岚舟市第一人民医院 王振华"));
+    EXPECT_FALSE(editor->IsModified());
+
+    // The user's own edits after that undo as before, back to the saved state.
+    QTextCursor end(editor->document().activeSheet());
+    end.movePosition(QTextCursor::End);
+    editor->view()->setTextCursor(end);
+    ASSERT_EQ(editor->InsertText(QStringLiteral("（续）")), 0);
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_EQ(editor->Undo(), 0);
+    EXPECT_EQ(editor->GetPlainText(), QStringLiteral("岚舟市第一人民医院 入院记录"));
+    EXPECT_FALSE(editor->IsModified());
+}
+
+// Cleared in either order with NotifySaved, an unmodified record stays unmodified, and an edit
+// undone again leaves it unmodified.
+TEST(ProgramText, ClearingKeepsTheSavedStateOfAnUnmodifiedRecord)
+{
+    auto editor = loadedRecord();
+    editor->ReplaceAll(QStringLiteral("[YYMC]"), QStringLiteral("岚舟市第一人民医"));
+    editor->NotifySaved();
+    editor->ClearUndoHistory();
+    EXPECT_FALSE(editor->IsModified());
+    ASSERT_EQ(editor->InsertText(QStringLiteral("甲")), 0);
+    EXPECT_TRUE(editor->IsModified());
+    editor->Undo();
+    EXPECT_FALSE(editor->IsModified());
+}
