@@ -2,7 +2,7 @@
 # Installs the Debian packages the workstation and its tests need. Quick when they are present.
 set -euo pipefail
 packages=(
-  qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql
+  qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n
   cmake ninja-build g++ ccache lld pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libsodium-dev libpq-dev
   postgresql fonts-noto-cjk

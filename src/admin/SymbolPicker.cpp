@@ -68,6 +68,10 @@ QTableWidget* SymbolPicker::makeGrid(const QStringList& symbols, int rows, int p
     }
     grid->horizontalHeader()->setDefaultSectionSize(34);
     grid->verticalHeader()->setDefaultSectionSize(34);
+    // Every row and column shows, without scroll bars.
+    const int frame = 2 * grid->frameWidth();
+    grid->setMinimumSize(grid->horizontalHeader()->length() + frame,
+                         grid->verticalHeader()->length() + frame);
     const int tab = int(m_grids.size());
     m_grids.append(grid);
     connect(grid, &QTableWidget::cellClicked, this,
@@ -81,9 +85,15 @@ void SymbolPicker::choose(int tab, int row, int column)
     m_preview->setText(item ? item->text() : QString());
 }
 
-QString SymbolPicker::preview() const { return m_preview->text(); }
+QString SymbolPicker::preview() const
+{
+    return m_preview->text();
+}
 
-QTableWidget* SymbolPicker::grid(int tab) const { return m_grids.value(tab); }
+QTableWidget* SymbolPicker::grid(int tab) const
+{
+    return m_grids.value(tab);
+}
 
 std::optional<QString> SymbolPicker::ask(QWidget* parent)
 {

@@ -1,5 +1,7 @@
 #include "app/MainMenus.h"
 
+#include <QHash>
+
 namespace MainMenus {
 
 namespace {
@@ -12,6 +14,13 @@ Entry sub(const char* menu, const char* submenu, const char* text)
     return {QString::fromUtf8(menu), QString::fromUtf8(submenu), QString::fromUtf8(text), false};
 }
 Entry separator(const char* menu) { return {QString::fromUtf8(menu), QString(), QString(), false}; }
+// An entry with the usual key of its command.
+Entry keyed(const char* menu, const char* text, QKeySequence::StandardKey key)
+{
+    Entry entry = e(menu, text);
+    entry.shortcut = key;
+    return entry;
+}
 } // namespace
 
 const QList<Entry>& menuEntries()
@@ -24,8 +33,9 @@ const QList<Entry>& menuEntries()
         sub("病历", "出院查询", "出院病历查询"), sub("病历", "出院查询", "出院基本信息查询"),
         e("病历", "转科查询"), separator("病历"), e("病历", "关闭程序"),
 
-        e("文件", "打印文件"), e("文件", "网络保存"), separator("文件"), e("文件", "本地保存"),
-        e("文件", "本地打开"), separator("文件"), e("文件", "页面设置"), e("文件", "导出图像", true),
+        keyed("文件", "打印文件", QKeySequence::Print), keyed("文件", "网络保存", QKeySequence::Save),
+        separator("文件"), e("文件", "本地保存"), e("文件", "本地打开"), separator("文件"),
+        e("文件", "页面设置"), e("文件", "导出图像", true),
 
         e("编辑", "撤销"), e("编辑", "恢复"), separator("编辑"), e("编辑", "复制"), e("编辑", "粘贴"),
         e("编辑", "剪贴"), e("编辑", "删除"),
@@ -53,6 +63,21 @@ const QList<Entry>& menuEntries()
         e("帮助", "帮助"), e("帮助", "关于"),
     };
     return entries;
+}
+
+QString menuTitle(const QString& menu)
+{
+    // The letters of the usual English menus where there is one, so that Alt+F, Alt+E... work as
+    // in other programs.
+    static const QHash<QString, QChar> keys = {
+        {QStringLiteral("病历"), u'R'}, {QStringLiteral("文件"), u'F'},
+        {QStringLiteral("编辑"), u'E'}, {QStringLiteral("视图"), u'V'},
+        {QStringLiteral("插入"), u'I'}, {QStringLiteral("格式"), u'O'},
+        {QStringLiteral("表格"), u'A'}, {QStringLiteral("工具"), u'T'},
+        {QStringLiteral("系统"), u'S'}, {QStringLiteral("帮助"), u'H'},
+    };
+    const QChar key = keys.value(menu);
+    return key.isNull() ? menu : menu + QStringLiteral("(&") + key + QLatin1Char(')');
 }
 
 const QList<ToolButton>& toolButtons()

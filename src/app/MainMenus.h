@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 
@@ -14,14 +15,18 @@ struct Entry
     QString submenu; // empty, or the submenu the entry sits in
     QString text;    // empty: a separator
     bool hidden = false;
+    QKeySequence::StandardKey shortcut = QKeySequence::UnknownKey;
 };
 
 const QList<Entry>& menuEntries();
 
+// The title a top-level menu shows: its name with its access key in parentheses, "文件(&F)".
+QString menuTitle(const QString& menu);
+
 struct ToolButton
 {
     QString text;
-    QString icon;    // picture name
+    QString icon; // picture name
     bool hidden = false;
 };
 

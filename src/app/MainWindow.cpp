@@ -197,7 +197,7 @@ void MainWindow::buildMenus()
     for (const MainMenus::Entry& entry : MainMenus::menuEntries()) {
         QMenu*& top = menus[entry.menu];
         if (!top)
-            top = menuBar()->addMenu(entry.menu);
+            top = menuBar()->addMenu(MainMenus::menuTitle(entry.menu));
         QMenu* target = top;
         if (!entry.submenu.isEmpty()) {
             QMenu*& sub = menus[entry.menu + QLatin1Char('/') + entry.submenu];
@@ -212,6 +212,7 @@ void MainWindow::buildMenus()
         QAction* a = target->addAction(entry.text);
         a->setEnabled(false);
         a->setVisible(!entry.hidden);
+        a->setShortcut(entry.shortcut);
         m_actions.insert(entry.text, a);
     }
     QAction* exit = m_actions.value(QStringLiteral("关闭程序"));

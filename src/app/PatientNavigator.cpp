@@ -6,6 +6,7 @@
 #include "patients/LocatePanel.h"
 #include "patients/PatientCardView.h"
 #include "patients/PatientLocator.h"
+#include "patients/PatientPanel.h"
 #include "patients/PatientTexts.h"
 #include "patients/PatientTreeWidget.h"
 #include "patients/TreeSelection.h"
@@ -15,7 +16,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTextEdit>
-#include <QToolTip>
 
 PatientNavigator::PatientNavigator(QSqlDatabase db, WorkContext& ctx, const PatIdRules& rules,
                                    QObject* parent)
@@ -25,11 +25,7 @@ PatientNavigator::PatientNavigator(QSqlDatabase db, WorkContext& ctx, const PatI
     m_cards = new PatientCardView;
     m_cards->hide();
     m_locate = new LocatePanel(m_rules);
-    m_panel = new QTextEdit;
-    m_panel->setReadOnly(true);
-    QPalette pal = m_panel->palette();
-    pal.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
-    m_panel->setPalette(pal);
+    m_panel = new PatientPanel;
 
     connect(m_tree, &QTreeWidget::itemClicked, this, &PatientNavigator::onItemClicked);
     connect(m_cards, &PatientCardView::cardClicked, this, &PatientNavigator::onCardClicked);

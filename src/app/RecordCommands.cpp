@@ -110,6 +110,16 @@ void RecordCommands::connectMenus(const ActionLookup& action)
 
     on("表格只读", [e] { e->SetTableReadOnly(true); });
     on("表格读写", [e] { e->SetTableReadOnly(false); });
+
+    // Finding has no menu entry, only its usual key, anywhere in the window while a record is open.
+    auto* find = new QAction(QStringLiteral("查找"), m_window);
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::WindowShortcut);
+    connect(find, &QAction::triggered, this, [e] {
+        if (e->isVisible())
+            e->FindDialog();
+    });
+    m_window->addAction(find);
 }
 
 QToolBar* RecordCommands::buildFormatBar(QWidget* parent)

@@ -2,6 +2,7 @@
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
+#include "app/Translations.h"
 #include "core/Messages.h"
 #include "data/Database.h"
 #include "editor/EditorFonts.h"
@@ -50,6 +51,11 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(LARKWELL_VERSION));
     // The login window asks for 宋体 before any document exists.
     EditorFonts::registerSubstitutions();
+    if (!Translations::installQtChinese())
+        err << QStringLiteral("找不到 Qt 的中文翻译 %1（Debian 软件包 qt6-translations-l10n），"
+                              "标准对话框和按钮将显示英文。")
+                   .arg(Translations::qtChineseFile())
+            << Qt::endl;
 
     const StartState state = Startup::run(command->options);
     if (!state.error.isEmpty()) {

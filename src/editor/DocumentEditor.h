@@ -201,7 +201,8 @@ public:
     // A picture at a fixed place of the caret's page (the first page of a freshly loaded
     // document); note the order: height before width.
     int InsertPictureFile(int x, int y, const QString& file, int height, int width);
-    // A line or rectangle at the caret, following the text; or at a given place of its page.
+    // A line or rectangle at the caret, following the text, selected; or at a given place of its
+    // page.
     int InsertLine();
     int InsertRectangle();
     int InsertLine(int x, int y, int width, int height);
@@ -271,6 +272,7 @@ private:
     int objectCommand(const QString& name,
                       const std::function<void(std::vector<PageObject>&, PageObject&)>& change);
     int insertObject(const PageObject& object);
+    int insertAtCaret(const QString& command, PageObject object);
     int moveObject(int page, const QRect& box);
     QPrinter& printer();
     void updateTabs();

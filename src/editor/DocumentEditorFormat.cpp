@@ -240,6 +240,12 @@ int DocumentEditor::Find(const QString& text, bool matchCase)
 
 int DocumentEditor::FindDialog()
 {
+    // One find window per editor: asking again brings it back instead of stacking another.
+    if (auto* open = findChild<::FindDialog*>(); open && open->isVisible()) {
+        open->raise();
+        open->activateWindow();
+        return 0;
+    }
     auto* dialog = new ::FindDialog(
         [this](const QString& text, bool matchCase) { return Find(text, matchCase) == 0; }, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

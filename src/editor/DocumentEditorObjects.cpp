@@ -14,6 +14,7 @@
 
 #include <QFileDialog>
 #include <QTextCursor>
+#include <algorithm>
 
 using PageUnits::toPixels;
 using PageUnits::toTenthsOfMm;
@@ -174,41 +175,48 @@ int DocumentEditor::InsertRectangle(int x, int y, int width, int height)
     return insertObject(object);
 }
 
-// A line or rectangle drawn by the user hangs from the caret's line: it moves with the text.
-int DocumentEditor::InsertLine()
+// A line or rectangle drawn by the user hangs from the caret's line, so that it moves with the
+// text. It starts inside the text's width, where all of it shows even when the caret stands at
+// the end of a line, and selected, ready to be dragged where it belongs.
+int DocumentEditor::insertAtCaret(const QString& command, PageObject object)
 {
     SheetText* sheet = document_->activeSheetText();
     if (view_->document() != sheet)
         return 1;
     const QTextCursor cursor = view_->textCursor();
-    const QRectF caret = sheet->pageLayout()->caretRect(cursor.position());
-    PageObject object;
-    object.kind = ObjectKind::Line;
+    const PageLayout* layout = sheet->pageLayout();
+    const QRectF caret = layout->caretRect(cursor.position());
+    const QRectF body = layout->geometry().body;
+    const int left = tenths(body.left());
+    const int right = std::max(left, tenths(body.right()) - object.box.width());
+    object.box.moveLeft(std::clamp(tenths(caret.left()), left, right));
     object.followsText = true;
     object.anchor = cursor.position();
-    object.box = QRect(tenths(caret.left()), tenths(caret.height()) + 10, 600, 0);
     int result = 1;
-    controller_->documentCommand(QStringLiteral("InsertLine"),
-                                 [&] { result = insertObject(object); });
+    controller_->documentCommand(command, [&] { result = insertObject(object); });
+    if (result == 0)
+        view_->selectObject(sheet->objects().lastInserted());
     return result;
+}
+
+int DocumentEditor::InsertLine()
+{
+    PageObject object;
+    object.kind = ObjectKind::Line;
+    // Just under the caret's line.
+    const QTextCursor cursor = view_->textCursor();
+    const double lineHeight =
+        document_->activeSheetText()->pageLayout()->caretRect(cursor.position()).height();
+    object.box = QRect(0, tenths(lineHeight) + 10, 600, 0);
+    return insertAtCaret(QStringLiteral("InsertLine"), object);
 }
 
 int DocumentEditor::InsertRectangle()
 {
-    SheetText* sheet = document_->activeSheetText();
-    if (view_->document() != sheet)
-        return 1;
-    const QTextCursor cursor = view_->textCursor();
-    const QRectF caret = sheet->pageLayout()->caretRect(cursor.position());
     PageObject object;
     object.kind = ObjectKind::Rectangle;
-    object.followsText = true;
-    object.anchor = cursor.position();
-    object.box = QRect(tenths(caret.left()), 0, 400, 200);
-    int result = 1;
-    controller_->documentCommand(QStringLiteral("InsertRectangle"),
-                                 [&] { result = insertObject(object); });
-    return result;
+    object.box = QRect(0, 0, 400, 200);
+    return insertAtCaret(QStringLiteral("InsertRectangle"), object);
 }
 
 int DocumentEditor::NameLastObject(const QString& name)

@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QTextTable>
 #include <QToolTip>
 
 namespace {
@@ -68,6 +69,74 @@ const Move Moves[] = {
     {QKeySequence::SelectStartOfDocument, QTextCursor::Start, QTextCursor::KeepAnchor},
     {QKeySequence::SelectEndOfDocument, QTextCursor::End, QTextCursor::KeepAnchor},
 };
+
+// The table whose cell holds `position`, the innermost one; null outside tables.
+QTextTable* tableAt(QTextDocument* text, int position)
+{
+    QTextCursor cursor(text);
+    cursor.setPosition(position);
+    return cursor.currentTable();
+}
+
+// The table that `inner` is or lies in, whose own place is in `outer` (null: the main text);
+// null when `inner` does not lie in `outer`.
+QTextTable* tableWithin(QTextTable* inner, QTextTable* outer)
+{
+    QTextTable* found = nullptr;
+    for (QTextFrame* frame = inner; frame; frame = frame->parentFrame()) {
+        if (frame == outer)
+            return found;
+        if (auto* table = qobject_cast<QTextTable*>(frame))
+            found = table;
+    }
+    return outer ? nullptr : found;
+}
+
+// A step of the keyboard that extends the selection. A QTextCursor whose position crosses a
+// table's edge takes in the whole table, so that one Shift+Left at the start of the text after a
+// table would select all of it, and Delete would strike every cell. Here a selection goes into a
+// table a cell at a time: from the caret beside it, a step selects the nearest cell's text, and
+// the next steps extend cell by cell as a cell selection. A selection that already holds text
+// outside, or that would leave the table it lies in, stops at the table's edge instead.
+QTextCursor extended(const QTextCursor& current, QTextCursor::MoveOperation operation)
+{
+    // Collapsed at the position, the step keeps the column Up and Down aim at.
+    QTextCursor step = current;
+    step.clearSelection();
+    if (!step.movePosition(operation))
+        return current;
+    QTextTable* from = tableAt(current.document(), current.anchor());
+    QTextTable* to = step.currentTable();
+    if (to == from) {
+        QTextCursor moved = current;
+        moved.movePosition(operation, QTextCursor::KeepAnchor);
+        return moved;
+    }
+    QTextTable* entered = tableWithin(to, from);
+    if (!entered || current.hasSelection())
+        return current;
+    const QTextTableCell cell = entered->cellAt(step.position());
+    const bool backwards = step.position() < current.position();
+    QTextCursor inCell = backwards ? cell.lastCursorPosition() : cell.firstCursorPosition();
+    inCell.setPosition(backwards ? cell.firstPosition() : cell.lastPosition(),
+                       QTextCursor::KeepAnchor);
+    return inCell;
+}
+
+bool crossesTables(QTextCursor::MoveOperation operation)
+{
+    switch (operation) {
+    case QTextCursor::Left:
+    case QTextCursor::Right:
+    case QTextCursor::WordLeft:
+    case QTextCursor::WordRight:
+    case QTextCursor::Up:
+    case QTextCursor::Down:
+        return true;
+    default:
+        return false;
+    }
+}
 
 } // namespace
 
@@ -141,6 +210,10 @@ bool EditorView::moveCursor(QKeyEvent* event)
     QTextCursor cursor = cursor_;
     for (const Move& move : Moves) {
         if (event->matches(move.key)) {
+            if (move.mode == QTextCursor::KeepAnchor && crossesTables(move.operation)) {
+                setTextCursor(extended(cursor_, move.operation));
+                return true;
+            }
             if (!cursor.movePosition(move.operation, move.mode) && cursor == cursor_)
                 return true;
             setTextCursor(cursor);

@@ -52,6 +52,9 @@ void setObjects(SheetText& sheet, std::vector<PageObject> objects)
     sheet.objectsChanged();
     // The undo item keeps the objects as restored: with ids given and anchors clamped.
     sheet.appendUndoItem(new ObjectsChange(sheet, std::move(before), sheet.objects().snapshot()));
+    // Qt counts only changes of the text as modifications; these are changes of the document too,
+    // and must not be dropped without the question about unsaved edits.
+    sheet.setModified(true);
 }
 
 void setPageSetup(SheetText& sheet, const PageSetup& setup)
@@ -59,6 +62,7 @@ void setPageSetup(SheetText& sheet, const PageSetup& setup)
     const PageSetup before = sheet.pageSetup();
     sheet.setPageSetup(setup);
     sheet.appendUndoItem(new SetupChange(sheet, before, sheet.pageSetup()));
+    sheet.setModified(true);
 }
 
 } // namespace SheetUndo

@@ -19,6 +19,52 @@ QPixmap load(const QString& name)
     return QPixmap(AppPaths::picture(name));
 }
 
+struct DrawnLine
+{
+    QPoint baselineStart;
+    QFont font;
+    QString text;
+};
+
+QFont cardFont()
+{
+    QFont f(QStringLiteral("宋体"));
+    f.setPointSize(10);
+    return f;
+}
+
+// The six lines as a card draws them, relative to the card's top-left corner. A selected card
+// draws its text 2 pixels to the right. A line that does not fit the card - a selected card's
+// age line, a three-digit age - is drawn a little smaller when that makes all of it fit, so that
+// no number is cut; only what is too long even then (a long diagnosis) ends in "…".
+QList<DrawnLine> layoutCard(const PatientTree::Patient& patient, bool selected)
+{
+    constexpr double SmallestPoints = 8.5;
+    const QFont normal = cardFont();
+    const int ascent = QFontMetrics(normal).ascent();
+    const int shift = selected ? 2 : 0;
+    QList<DrawnLine> lines;
+    for (const PatientTexts::CardLine& line : PatientTexts::cardLines(patient)) {
+        const int x = line.x + shift;
+        const int room = CardWidth - x - 6;
+        QFont font = normal;
+        if (QFontMetrics(normal).horizontalAdvance(line.text) > room) {
+            for (double points = normal.pointSizeF() - 0.5; points >= SmallestPoints;
+                 points -= 0.5) {
+                QFont smaller = normal;
+                smaller.setPointSizeF(points);
+                if (QFontMetrics(smaller).horizontalAdvance(line.text) <= room) {
+                    font = smaller;
+                    break;
+                }
+            }
+        }
+        const QString text = QFontMetrics(font).elidedText(line.text, Qt::ElideRight, room);
+        lines.append({QPoint(x, line.y + ascent), font, text});
+    }
+    return lines;
+}
+
 class CardDelegate : public QStyledItemDelegate
 {
 public:
@@ -44,19 +90,11 @@ public:
         p->save();
         p->setRenderHint(QPainter::SmoothPixmapTransform);
         p->drawPixmap(card, face);
-        QFont f(QStringLiteral("宋体"));
-        f.setPointSize(10);
-        p->setFont(f);
         p->setPen(Qt::red);
-        const int shift = selected ? 2 : 0;
-        const int ascent = p->fontMetrics().ascent();
-        // The offsets name the top of each line.
         p->setClipRect(card);
-        const QFontMetrics fm = p->fontMetrics();
-        for (const PatientTexts::CardLine& line : PatientTexts::cardLines(*patient)) {
-            const int x = line.x + shift;
-            const QString text = fm.elidedText(line.text, Qt::ElideRight, CardWidth - x - 6);
-            p->drawText(card.left() + x, card.top() + line.y + ascent, text);
+        for (const DrawnLine& line : layoutCard(*patient, selected)) {
+            p->setFont(line.font);
+            p->drawText(card.topLeft() + line.baselineStart, line.text);
         }
         p->restore();
     }
@@ -95,10 +133,17 @@ void PatientCardView::setPatients(const QList<PatientTree::Patient>& patients)
     for (int i = 0; i < m_patients.size(); ++i) {
         auto* item = new QListWidgetItem(this);
         // The label only names the card for accessibility; the delegate draws everything.
-        item->setData(Qt::AccessibleTextRole,
-                      QStringLiteral("说明第%1个名称").arg(i));
+        item->setData(Qt::AccessibleTextRole, QStringLiteral("说明第%1个名称").arg(i));
         item->setSizeHint(QSize(CardWidth, CellHeight));
     }
+}
+
+QStringList PatientCardView::drawnLines(const PatientTree::Patient& patient, bool selected)
+{
+    QStringList texts;
+    for (const DrawnLine& line : layoutCard(patient, selected))
+        texts << line.text;
+    return texts;
 }
 
 const PatientTree::Patient* PatientCardView::patientAt(int row) const

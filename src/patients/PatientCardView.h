@@ -15,6 +15,8 @@ public:
 
     void setPatients(const QList<PatientTree::Patient>& patients);
     const PatientTree::Patient* patientAt(int row) const;
+    // The six lines a card shows, as drawn: fitted to the card, "…" where even that cannot be.
+    static QStringList drawnLines(const PatientTree::Patient& patient, bool selected);
 
     // Selects the first card of this in-hospital number; false when there is none.
     bool locate(const QString& patId);

@@ -3,10 +3,39 @@
 #include "core/AppPaths.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 
 namespace {
 constexpr int EntryRole = Qt::UserRole + 1;
 constexpr int PatientRole = Qt::UserRole;
+
+// Qt tints the icon of a selected item with the highlight colour, and the blue figure of a male
+// patient vanished in the blue selection bar. Selected, an icon keeps its own colours inside a
+// white outline, which stands out from any highlight.
+QIcon treeIcon(const QString& picture)
+{
+    const QPixmap normal(AppPaths::picture(picture));
+    QIcon icon(normal);
+    if (normal.isNull())
+        return icon;
+    QImage outline = normal.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&outline);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(outline.rect(), Qt::white);
+    }
+    QImage selected(outline.size(), QImage::Format_ARGB32_Premultiplied);
+    selected.fill(Qt::transparent);
+    {
+        QPainter p(&selected);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                p.drawImage(QPoint(dx, dy), outline);
+        p.drawPixmap(0, 0, normal);
+    }
+    icon.addPixmap(QPixmap::fromImage(selected), QIcon::Selected);
+    return icon;
+}
 } // namespace
 
 PatientTreeWidget::PatientTreeWidget(QWidget* parent) : QTreeWidget(parent)
@@ -24,10 +53,10 @@ PatientTreeWidget::PatientTreeWidget(QWidget* parent) : QTreeWidget(parent)
 
 void PatientTreeWidget::setPatients(const QList<PatientTree::Patient>& patients)
 {
-    const QIcon male(AppPaths::picture(QStringLiteral("tree_patient_male.png")));
-    const QIcon female(AppPaths::picture(QStringLiteral("tree_patient_female.png")));
-    const QIcon document(AppPaths::picture(QStringLiteral("tree_document.png")));
-    const QIcon fixed(AppPaths::picture(QStringLiteral("tree_fixed_entry.png")));
+    const QIcon male = treeIcon(QStringLiteral("tree_patient_male.png"));
+    const QIcon female = treeIcon(QStringLiteral("tree_patient_female.png"));
+    const QIcon document = treeIcon(QStringLiteral("tree_document.png"));
+    const QIcon fixed = treeIcon(QStringLiteral("tree_fixed_entry.png"));
     setUpdatesEnabled(false);
     clear();
     m_patients = patients;

@@ -7,6 +7,7 @@
 #include "app/MainWindow.h"
 #include "app/PatientNavigator.h"
 #include "patients/DepartmentPatientsPage.h"
+#include "records/PrintWindow.h"
 #include "records/ReferencePage.h"
 #include "ui/DataGrid.h"
 #include "editor/DocumentEditor.h"
@@ -96,10 +97,12 @@ TEST_F(MainWindowTest, menus_in_order_with_only_working_entries_enabled)
     QStringList titles;
     for (QAction* a : w->menuBar()->actions())
         titles << a->text();
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("病历"), QStringLiteral("文件"), QStringLiteral("编辑"),
-                                   QStringLiteral("视图"), QStringLiteral("插入"), QStringLiteral("格式"),
-                                   QStringLiteral("表格"), QStringLiteral("工具"), QStringLiteral("系统"),
-                                   QStringLiteral("帮助")}));
+    // Each title keeps its name and gets its access key, as Chinese programs write it.
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("病历(&R)"), QStringLiteral("文件(&F)"),
+                                   QStringLiteral("编辑(&E)"), QStringLiteral("视图(&V)"),
+                                   QStringLiteral("插入(&I)"), QStringLiteral("格式(&O)"),
+                                   QStringLiteral("表格(&A)"), QStringLiteral("工具(&T)"),
+                                   QStringLiteral("系统(&S)"), QStringLiteral("帮助(&H)")}));
     EXPECT_TRUE(w->action(QStringLiteral("关闭程序"))->isEnabled());
     EXPECT_TRUE(w->action(QStringLiteral("toolbar:关闭程序"))->isEnabled());
     for (const char* off : {"工作进度", "出院病历查询", "本地保存", "本地打开", "病人登记"})
@@ -418,4 +421,104 @@ TEST_F(MainWindowTest, printing_with_unsaved_edits_asks_to_save_first)
     w->action(QStringLiteral("打印文件"))->trigger();
     EXPECT_TRUE(stored().contains(QStringLiteral("补充")));
     EXPECT_FALSE(w->editor()->IsModified());
+}
+
+namespace {
+// One record of 黄伟 (1003, attending 吴医生) holding `text`, never saved by the program.
+void addRecord(QSqlDatabase db, const QString& text)
+{
+    DocumentEditor page;
+    page.InsertText(text);
+    Sql::exec(db, QStringLiteral(
+                      "INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, InitialPage) VALUES "
+                      "(1, '日常病程记录', '1', '2', '无内容')"));
+    Sql::exec(
+        db,
+        QStringLiteral(
+            "INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, Traces, "
+            "MarkState, SaveSeq) VALUES ('1003', '黄伟', '日常病程记录', '医', ?, '2', '1', 0)"),
+        {page.SaveToText()});
+}
+
+void openFirstRecord(MainWindow& w)
+{
+    PatientTreeWidget* tree = w.navigator()->tree();
+    emit tree->itemClicked(tree->topLevelItem(0)->child(0), 0);
+    ASSERT_TRUE(w.editor()->isVisible());
+}
+
+int findWindows()
+{
+    int shown = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowTitle().contains(QStringLiteral("查找")))
+            ++shown;
+    return shown;
+}
+} // namespace
+
+TEST_F(MainWindowTest, ctrl_s_saves_ctrl_p_prints_and_ctrl_f_finds_from_the_editor)
+{
+    addRecord(db(), QStringLiteral("查体"));
+    auto w = showFor(QStringLiteral("吴医生"));
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    // Before a record is open the keys answer as their menu entries do.
+    QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(messages.last(), QStringLiteral("没有选择类型,不能进行保存"));
+    QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(messages.last(), QStringLiteral("没有选择病历类型,没有文书需要打印"));
+    QTest::keyClick(w.get(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(findWindows(), 0);
+
+    openFirstRecord(*w);
+    QWidget* view = w->editor()->view();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(view, QStringLiteral("ok"));
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(messages.last(), QStringLiteral("档案保存成功！"));
+    EXPECT_FALSE(w->editor()->IsModified());
+    EXPECT_EQ(w->editor()->GetPlainText(), QStringLiteral("查体ok")) << "the keys typed nothing";
+    QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(findWindows(), 1);
+    QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(findWindows(), 1) << "asking again brings back the same find window";
+    QApplication::setActiveWindow(w.get());
+    bool printWindowShown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* print = qobject_cast<PrintWindow*>(QApplication::activeModalWidget())) {
+            printWindowShown = true;
+            print->reject();
+        }
+    });
+    QTest::keyClick(view, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(printWindowShown);
+}
+
+TEST_F(MainWindowTest, inserted_rectangle_and_line_are_drawn_saved_and_reopened)
+{
+    addRecord(db(), QStringLiteral("查体"));
+    auto w = showFor(QStringLiteral("吴医生"));
+    openFirstRecord(*w);
+    DocumentEditor* e = w->editor();
+    w->action(QStringLiteral("矩形"))->trigger();
+    w->action(QStringLiteral("直线"))->trigger();
+    std::vector<PageObject> objects = e->GetObjects();
+    ASSERT_EQ(objects.size(), 2u) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(objects[0].kind, ObjectKind::Rectangle);
+    EXPECT_EQ(objects[1].kind, ObjectKind::Line);
+    for (const PageObject& o : objects)
+        EXPECT_TRUE(o.box.width() > 0 || o.box.height() > 0);
+    EXPECT_TRUE(e->IsModified());
+
+    w->action(QStringLiteral("网络保存"))->trigger();
+    EXPECT_EQ(messages.last(), QStringLiteral("档案保存成功！"));
+    w.reset();
+    w = showFor(QStringLiteral("吴医生"));
+    openFirstRecord(*w);
+    objects = w->editor()->GetObjects();
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0].kind, ObjectKind::Rectangle);
+    EXPECT_EQ(objects[1].kind, ObjectKind::Line);
 }

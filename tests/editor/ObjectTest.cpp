@@ -193,6 +193,79 @@ TEST_F(Objects, ObjectsFollowingTheTextMoveWithItAndFixedOnesStay)
     EXPECT_NEAR(PagePainter::objectRect(pages, object(0), nullptr).top(), where.top(), 0.5);
 }
 
+// The 插入 menu's shapes: drawn where they show, selected, counted as a change, and kept by the
+// stored form.
+TEST_F(Objects, ShapesDrawnAtTheCaretShowWholeAreSelectedAndStored)
+{
+    fill(*editor, QStringLiteral("查体：神志清楚，精神可，双肺呼吸音清，未闻及干湿性啰音，心律齐"));
+    QTextCursor end(sheet(*editor));
+    end.movePosition(QTextCursor::End);
+    editor->view()->setTextCursor(end);
+    sheet(*editor)->setModified(false);
+    const PageSetup setup = editor->GetPageSetup();
+    const struct
+    {
+        const char* name;
+        std::function<int(DocumentEditor&)> insert;
+        ObjectKind kind;
+    } shapes[] = {
+        {"rectangle", [](DocumentEditor& e) { return e.InsertRectangle(); }, ObjectKind::Rectangle},
+        {"line", [](DocumentEditor& e) { return e.InsertLine(); }, ObjectKind::Line},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        ASSERT_EQ(shape.insert(*editor), 0);
+        const PageObject added = editor->GetObjects().back();
+        EXPECT_EQ(added.kind, shape.kind);
+        EXPECT_TRUE(added.followsText);
+        EXPECT_GT(added.box.width(), 0);
+        // The caret stands at the right margin: the shape still lies within the text's width.
+        EXPECT_GE(added.box.left(), setup.leftMargin);
+        EXPECT_LE(added.box.left() + added.box.width(), setup.width - setup.rightMargin);
+        EXPECT_EQ(editor->view()->selectedObject(), added.id);
+        EXPECT_TRUE(editor->IsModified());
+    }
+
+    const std::vector<PageObject> drawn = editor->GetObjects();
+    const QString stored = editor->SaveToText();
+    auto reopened = makeEditor();
+    ASSERT_EQ(reopened->LoadFromText(stored), 0);
+    EXPECT_EQ(reopened->GetObjects(), drawn);
+    EXPECT_EQ(reopened->SaveToText(), stored);
+
+    // Each shape is one step of undo.
+    editor->Undo();
+    EXPECT_EQ(editor->GetObjects().size(), 1u);
+    editor->Undo();
+    EXPECT_TRUE(editor->GetObjects().empty());
+}
+
+TEST_F(Objects, ChangingObjectsOrThePageSetUpCountsAsAnUnsavedEdit)
+{
+    fill(*editor, QStringLiteral("正文"));
+    const struct
+    {
+        const char* name;
+        std::function<int(DocumentEditor&)> change;
+    } changes[] = {
+        {"rectangle", [](DocumentEditor& e) { return e.InsertRectangle(300, 400, 200, 100); }},
+        {"line", [](DocumentEditor& e) { return e.InsertLine(300, 400, 200, 0); }},
+        {"page set-up",
+         [](DocumentEditor& e) {
+             PageSetup setup = e.GetPageSetup();
+             setup.topMargin += 100;
+             return e.SetPageSetup(setup);
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(editor->LoadFromText(editor->SaveToText()), 0);
+        ASSERT_FALSE(editor->IsModified());
+        ASSERT_EQ(c.change(*editor), 0);
+        EXPECT_TRUE(editor->IsModified());
+    }
+}
+
 struct ObjectCase
 {
     const char* name;

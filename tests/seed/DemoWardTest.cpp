@@ -3,8 +3,12 @@
 #include "core/DateTimeText.h"
 #include "data/PasswordHash.h"
 #include "data/seed/DeliveredRows.h"
+#include "data/seed/DemoRoster.h"
 #include "data/seed/DemoWard.h"
 #include "data/seed/ResidentId.h"
+
+#include <QFile>
+#include <algorithm>
 
 using namespace SeedFixture;
 
@@ -250,3 +254,26 @@ TEST_P(DemoWardTest, SameDayGivesTheSameWard)
 INSTANTIATE_TEST_SUITE_P(Engines, DemoWardTest, testing::ValuesIn(allEngines()), EngineName());
 
 } // namespace
+
+// The README tells readers whom to log in as: its account table must name every demo user, in
+// the row of that user's department, with the title and level the roster gives.
+TEST(DemoReadmeTest, the_account_table_lists_every_demo_user)
+{
+    QFile readme(QStringLiteral(LARKWELL_README));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype start = text.indexOf(QStringLiteral("## Demo accounts"));
+    ASSERT_GE(start, 0);
+    const QStringList lines = text.mid(start).section(QStringLiteral("\n## "), 0, 0).split(u'\n');
+    for (const DemoRoster::Staff& s : DemoRoster::staff()) {
+        const QString department = QString::fromUtf8(DemoRoster::departments()[s.department].name);
+        const QString entry = QStringLiteral("%1 (%2, %3)")
+                                  .arg(QString::fromUtf8(s.name), QString::fromUtf8(s.headship))
+                                  .arg(s.level);
+        const bool listed = std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+            return line.startsWith(QStringLiteral("| ") + department + QStringLiteral(" |")) &&
+                   line.contains(entry);
+        });
+        EXPECT_TRUE(listed) << entry.toStdString() << " in " << department.toStdString();
+    }
+}

@@ -7,6 +7,7 @@
 #include "editor/EditorFonts.h"
 #include "patients/PatientTreeWidget.h"
 #include "app/Startup.h"
+#include "app/Translations.h"
 #include "data/Database.h"
 #include "data/Sql.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     EditorFonts::registerSubstitutions();
+    Translations::installQtChinese();
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screens");
     QDir().mkpath(out);
     QTemporaryDir data;
