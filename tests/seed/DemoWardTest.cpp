@@ -1,34 +1,16 @@
 #include "SeedFixture.h"
+#include "support/DemoWardDb.h"
 
 #include "core/DateTimeText.h"
-#include "data/PasswordHash.h"
-#include "data/seed/DeliveredRows.h"
-#include "data/seed/DemoWard.h"
 #include "data/seed/ResidentId.h"
 
 using namespace SeedFixture;
 
 namespace {
 
-const QString kToday = QStringLiteral("2026-03-01 08:30:00");
-
-void fill(const QSqlDatabase& db)
-{
-    DeliveredRows::insert(db, PasswordHash::hash(QStringLiteral("admin")));
-    DemoWard::insert(db, kToday);
-}
-
-class DemoWardTest : public DbTest
+class DemoWardTest : public DemoWardDbTest
 {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
-        fill(db());
-    }
-
     QList<QSqlRecord> patients() const
     {
         return Sql::rows(db(), QStringLiteral("SELECT * FROM EH_PatBasInf ORDER BY PatId, InDate"));
