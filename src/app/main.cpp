@@ -8,7 +8,6 @@
 #include "editor/EditorFonts.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
@@ -34,11 +33,11 @@ int main(int argc, char** argv)
         out << QStringLiteral("larkwell ") << QStringLiteral(LARKWELL_VERSION) << Qt::endl;
         return 0;
     case CommandLine::Action::InitDatabase: {
-        // The demo ward's records are laid-out documents, and documents need fonts, which only a
-        // GUI application provides; no window is shown, so no display is needed either.
+        // The demo ward's records are written in the document editor, a widget, so a widget
+        // application is needed; no window is shown, so no display is needed either.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        QGuiApplication app(argc, argv);
+        QApplication app(argc, argv);
         return Startup::initDatabase(command->options, out, err);
     }
     case CommandLine::Action::RunWindow:

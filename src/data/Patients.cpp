@@ -10,6 +10,13 @@ QSqlRecord byPatId(const QSqlDatabase& db, const QString& patId)
                       {patId.trimmed()});
 }
 
+QList<QSqlRecord> inHospital(const QSqlDatabase& db)
+{
+    return Sql::rows(
+        db, QStringLiteral("SELECT * FROM EH_PatBasInf WHERE PigeonholeTag = ? ORDER BY PatId"),
+        {AdmissionStatus::InHospital});
+}
+
 int returnedCount(const QSqlDatabase& db, const QString& mainDoctor, const QString& office)
 {
     return Sql::scalar(db,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
@@ -16,6 +17,9 @@ namespace Patients {
 
 // The first admission row of an in-hospital number (any status); empty when there is none.
 QSqlRecord byPatId(const QSqlDatabase& db, const QString& patId);
+
+// Every admission of a patient in hospital, in order of in-hospital number.
+QList<QSqlRecord> inHospital(const QSqlDatabase& db);
 
 // How many patients of the department have this attending doctor and were returned for correction.
 int returnedCount(const QSqlDatabase& db, const QString& mainDoctor, const QString& office);

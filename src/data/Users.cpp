@@ -54,6 +54,20 @@ QString level(const QSqlDatabase& db, const QString& office, const QString& user
     return Sql::text(find(db, office, userName), QStringLiteral("Distinction"));
 }
 
+QList<Doctor> doctorsIn(const QSqlDatabase& db, const QString& office)
+{
+    QList<Doctor> out;
+    for (const QSqlRecord& r :
+         Sql::rows(db,
+                   QStringLiteral("SELECT UserName, Headship, Distinction FROM EH_User "
+                                  "WHERE MedOffice = ? AND DocNurseType = ? ORDER BY id"),
+                   {office, QStringLiteral("医生")}))
+        out.append({Sql::text(r, QStringLiteral("UserName")),
+                    Sql::text(r, QStringLiteral("Headship")),
+                    Sql::text(r, QStringLiteral("Distinction")).toInt()});
+    return out;
+}
+
 } // namespace Users
 
 LoginService::Outcome LoginService::check(const QSqlDatabase& db, const QString& office,

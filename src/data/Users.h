@@ -26,6 +26,16 @@ QSqlRecord find(const QSqlDatabase& db, const QString& office, const QString& us
 // The trimmed rank (Distinction) of a user of a department; empty when there is no such user.
 QString level(const QSqlDatabase& db, const QString& office, const QString& userName);
 
+struct Doctor
+{
+    QString name;
+    QString headship;
+    int level = 0; // Distinction
+};
+
+// The doctors (not the nurses) of a department, in the order they were entered.
+QList<Doctor> doctorsIn(const QSqlDatabase& db, const QString& office);
+
 } // namespace Users
 
 // The login check: department, user and password, in the order and with the messages the login

@@ -279,6 +279,15 @@ QString DocumentEditor::GetUserName() const
     return controller_->userName();
 }
 
+int DocumentEditor::SetRevisionTime(const QDateTime& time)
+{
+    if (time.isValid())
+        controller_->setClock([time] { return time; });
+    else
+        controller_->setClock({});
+    return 0;
+}
+
 int DocumentEditor::SetRevisionInsertColor(const QString& user, int color)
 {
     if (color < 0 || color > RevisionTable::MaxColor)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextTableFormat>
 #include <QWidget>
 #include <functional>
@@ -17,9 +19,9 @@
 class EditController;
 class EditorDocument;
 class EditorView;
+class QDateTime;
 class QPrinter;
 class QTabBar;
-class QTextCursor;
 class QTextTable;
 class Ruler;
 class SheetText;
@@ -89,6 +91,9 @@ public:
     int GetRevisionMode() const;
     int SetUserName(const QString& name);
     QString GetUserName() const;
+    // Revisions made from now on carry this time instead of the clock's, as when a document is
+    // written as of an earlier moment; an invalid time gives the clock back.
+    int SetRevisionTime(const QDateTime& time);
     int SetRevisionInsertColor(const QString& user, int color);
     int SetRevisionDeleteColor(const QString& user, int color);
     int AcceptAllRevisions();
@@ -157,6 +162,10 @@ public:
     int SetParagraphFormat(const QTextBlockFormat& format);
     int FontDialog();
     int ParagraphDialog();
+    // Gives the paragraphs of the selection, or the caret's, exactly these formats instead of
+    // merging into theirs: `format` as their paragraph format, `charFormat` as that of their
+    // paragraph marks and, at a caret, of what is typed next. Runs of text keep their own.
+    int ReplaceParagraphFormat(const QTextBlockFormat& format, const QTextCharFormat& charFormat);
     int InsertParagraphBreak();
     int SelectAll();
     int Cut();
@@ -168,12 +177,20 @@ public:
     int DeleteSelection();
     // Selects the next occurrence after the caret, from the start again at the end.
     int Find(const QString& text, bool matchCase = false);
+    // Moves the caret in the story being edited as a text cursor moves (Start, End, NextCell...),
+    // `count` times. A selection is dropped first, the caret staying at the end it was moving
+    // (where Find leaves it: after the occurrence); a count of 0 only drops it. Non-zero, and
+    // nothing changed, when the caret would not move (it cannot go there, or is there already).
+    int MoveCaret(QTextCursor::MoveOperation operation, int count = 1);
     int FindDialog();
 
     // ---- Tables: the table at the caret ----
 
     int InsertTable();
     int InsertTable(int rows, int columns);
+    // A table in exactly this format (borders, padding, column widths...), for a program laying
+    // out a page; the one above is the ruled table a user asks for.
+    int InsertTable(int rows, int columns, const QTextTableFormat& format);
     int InsertRowBefore();
     int InsertRowAfter();
     int DeleteRow();

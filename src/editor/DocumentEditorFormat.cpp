@@ -133,6 +133,17 @@ int DocumentEditor::FontDialog()
     return mergeCharFormat(QStringLiteral("FontDialog"), format);
 }
 
+int DocumentEditor::ReplaceParagraphFormat(const QTextBlockFormat& format,
+                                           const QTextCharFormat& charFormat)
+{
+    return atCaret(QStringLiteral("ReplaceParagraphFormat"), [&](QTextCursor& c) {
+        c.setBlockFormat(format);
+        c.setBlockCharFormat(charFormat);
+        if (!c.hasSelection())
+            c.setCharFormat(charFormat);
+    });
+}
+
 int DocumentEditor::ParagraphDialog()
 {
     const QTextCursor cursor = view_->textCursor();
@@ -236,6 +247,18 @@ int DocumentEditor::Find(const QString& text, bool matchCase)
         from = QTextCursor(const_cast<QTextDocument*>(story));
     }
     return 1;
+}
+
+int DocumentEditor::MoveCaret(QTextCursor::MoveOperation operation, int count)
+{
+    if (count < 0)
+        return 1;
+    QTextCursor cursor = view_->textCursor();
+    cursor.clearSelection();
+    if (count > 0 && !cursor.movePosition(operation, QTextCursor::MoveAnchor, count))
+        return 1;
+    view_->setTextCursor(cursor);
+    return 0;
 }
 
 int DocumentEditor::FindDialog()

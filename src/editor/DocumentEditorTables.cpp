@@ -153,12 +153,8 @@ int DocumentEditor::InsertTable()
 
 int DocumentEditor::InsertTable(int rows, int columns)
 {
-    if (rows < 1 || columns < 1 || rows > DocumentXml::MaxTableRows ||
-        columns > DocumentXml::MaxTableColumns ||
-        documentCells(*document_) + rows * columns > DocumentXml::MaxTableCells ||
-        nesting(view_->textCursor()) + 1 > DocumentXml::MaxTableDepth) {
+    if (columns < 1 || columns > DocumentXml::MaxTableColumns)
         return 1;
-    }
     QTextTableFormat format;
     format.setBorder(1);
     format.setBorderBrush(Qt::black);
@@ -169,6 +165,17 @@ int DocumentEditor::InsertTable(int rows, int columns)
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     format.setColumnWidthConstraints(
         QList<QTextLength>(columns, QTextLength(QTextLength::PercentageLength, 100.0 / columns)));
+    return InsertTable(rows, columns, format);
+}
+
+int DocumentEditor::InsertTable(int rows, int columns, const QTextTableFormat& format)
+{
+    if (rows < 1 || columns < 1 || rows > DocumentXml::MaxTableRows ||
+        columns > DocumentXml::MaxTableColumns ||
+        documentCells(*document_) + rows * columns > DocumentXml::MaxTableCells ||
+        nesting(view_->textCursor()) + 1 > DocumentXml::MaxTableDepth) {
+        return 1;
+    }
     return atCaret(QStringLiteral("InsertTable"), [&](QTextCursor& c) {
         QTextTable* table = c.insertTable(rows, columns, format);
         c = table->cellAt(0, 0).firstCursorPosition();

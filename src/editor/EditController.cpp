@@ -78,6 +78,11 @@ EditController::EditController(EditorDocument* document, QObject* parent)
     connect(document_, &EditorDocument::activeSheetChanged, this, [this] { breakGroup(); });
 }
 
+void EditController::setClock(std::function<QDateTime()> clock)
+{
+    clock_ = clock ? std::move(clock) : currentSecond;
+}
+
 bool EditController::setMode(int mode)
 {
     if (mode < FreeMode || mode > FieldsOnlyMode)

@@ -42,8 +42,8 @@ public:
     bool tracking() const { return tracking_; }
     void setUserName(const QString& name) { userName_ = name; }
     const QString& userName() const { return userName_; }
-    // Revision times come from here; tests put in a fixed clock.
-    void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+    // Revision times come from here; tests put in a fixed clock. An empty one is the real clock.
+    void setClock(std::function<QDateTime()> clock);
 
     // Edits at a cursor of the active sheet. Each returns false when the host or the mode refused
     // it or there was nothing to do; the cursor then is unchanged.

@@ -9,7 +9,8 @@
 namespace DemoRecords {
 
 // Inserts them in a transaction of its own; the demo ward's users and patients must be there.
-// today is "yyyy-MM-dd HH:mm:ss"; the same today gives the same rows. Throws DbError.
+// today is "yyyy-MM-dd HH:mm:ss"; the same today gives the same rows. The documents are written
+// in the document editor, so a QApplication must exist. Throws DbError.
 void insert(const QSqlDatabase& db, const QString& today);
 
 // The same inside the caller's transaction, so that a new database and its demo records are

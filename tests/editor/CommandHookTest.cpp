@@ -85,6 +85,14 @@ const Command Commands[] = {
      [](DocumentEditor& e) { return e.DeleteSelection(); }},
     {"InsertTable", EditKind::Command, nothing,
      [](DocumentEditor& e) { return e.InsertTable(2, 3); }},
+    {"InsertTableInAFormat", EditKind::Command, nothing,
+     [](DocumentEditor& e) { return e.InsertTable(1, 2, QTextTableFormat()); }},
+    {"ReplaceParagraphFormat", EditKind::Command, nothing,
+     [](DocumentEditor& e) {
+         QTextBlockFormat centred;
+         centred.setAlignment(Qt::AlignHCenter);
+         return e.ReplaceParagraphFormat(centred, QTextCharFormat());
+     }},
     {"InsertRowAfter", EditKind::Command, inCell,
      [](DocumentEditor& e) { return e.InsertRowAfter(); }},
     {"DeleteColumn", EditKind::Command, inCell, [](DocumentEditor& e) { return e.DeleteColumn(); }},

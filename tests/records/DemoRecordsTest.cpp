@@ -1,11 +1,8 @@
-#include "support/TestDatabase.h"
+#include "support/DemoWardDb.h"
 
 #include "core/DateTimeText.h"
-#include "data/PasswordHash.h"
 #include "data/Records.h"
 #include "data/Sql.h"
-#include "data/seed/DeliveredRows.h"
-#include "data/seed/DemoWard.h"
 #include "editor/DocumentEditor.h"
 #include "editor/EditorDocument.h"
 #include "records/DemoRecords.h"
@@ -15,29 +12,18 @@
 
 namespace {
 
-const QString kToday = QStringLiteral("2026-03-01 08:30:00");
-
 QString text(const QSqlRecord& r, const char* column)
 {
     return Sql::text(r, QString::fromLatin1(column));
 }
 
-void fill(const QSqlDatabase& db)
-{
-    DeliveredRows::insert(db, PasswordHash::hash(QStringLiteral("admin")));
-    DemoWard::insert(db, kToday);
-    DemoRecords::insert(db, kToday);
-}
-
-class DemoRecordsTest : public DbTest
+class DemoRecordsTest : public DemoWardDbTest
 {
 protected:
-    void SetUp() override
+    void fill(const QSqlDatabase& db) override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
-        fill(db());
+        DemoWardDbTest::fill(db);
+        DemoRecords::insert(db, kToday);
     }
 
     QList<QSqlRecord> types() const

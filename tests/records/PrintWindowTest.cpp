@@ -1,4 +1,4 @@
-#include "RecordFixtures.h"
+#include "../data/Fixtures.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingMessages.h"
 #include "support/TestDatabase.h"
@@ -19,7 +19,7 @@
 #include <QTemporaryDir>
 #include <map>
 
-using namespace RecordFixtures;
+using namespace Fixtures;
 
 namespace {
 

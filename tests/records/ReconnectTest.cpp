@@ -1,5 +1,5 @@
 #include "CuttingProxy.h"
-#include "RecordFixtures.h"
+#include "../data/Fixtures.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingMessages.h"
 #include "support/TestDatabase.h"
@@ -16,7 +16,7 @@
 #include <QDir>
 #include <QProcess>
 
-using namespace RecordFixtures;
+using namespace Fixtures;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "RecordFixtures.h"
+#include "../data/Fixtures.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingMessages.h"
 #include "support/TestDatabase.h"
@@ -8,7 +8,7 @@
 #include "editor/EditorDocument.h"
 #include "records/RecordSession.h"
 
-using namespace RecordFixtures;
+using namespace Fixtures;
 
 namespace {
 const QString Cardio = QStringLiteral("心内科");

@@ -1,4 +1,4 @@
-#include "RecordFixtures.h"
+#include "../data/Fixtures.h"
 #include "support/QtPrinters.h"
 #include "support/TestDatabase.h"
 
@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-using namespace RecordFixtures;
+using namespace Fixtures;
 
 class RecordStoreTest : public DbTest
 {

@@ -1,4 +1,5 @@
 #include "SeedFixture.h"
+#include "support/DemoWardDb.h"
 
 #include "core/DateTimeText.h"
 #include "data/PasswordHash.h"
@@ -14,25 +15,9 @@ using namespace SeedFixture;
 
 namespace {
 
-const QString kToday = QStringLiteral("2026-03-01 08:30:00");
-
-void fill(const QSqlDatabase& db)
-{
-    DeliveredRows::insert(db, PasswordHash::hash(QStringLiteral("admin")));
-    DemoWard::insert(db, kToday);
-}
-
-class DemoWardTest : public DbTest
+class DemoWardTest : public DemoWardDbTest
 {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
-        fill(db());
-    }
-
     QList<QSqlRecord> patients() const
     {
         return Sql::rows(db(), QStringLiteral("SELECT * FROM EH_PatBasInf ORDER BY PatId, InDate"));
