@@ -102,3 +102,28 @@ TEST(LayersTest, every_include_points_down_the_layers)
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
 }
+
+// Statements are the database layer's business: a window or a rule asks a function of data/.
+TEST(LayersTest, only_the_database_layer_runs_statements)
+{
+    static const QRegularExpression statement(QStringLiteral(
+        R"re(\bQSqlQuery\b|\bSql::(exec|rows|first|scalar)\b|"\s*(SELECT|INSERT|UPDATE|DELETE)\s)re"));
+    QStringList wrong;
+    QDirIterator it(sourceRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(sourceRoot).relativeFilePath(path);
+        if (folderOf(relative) == QLatin1String("data"))
+            continue;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        int n = 0;
+        while (!f.atEnd()) {
+            ++n;
+            if (statement.match(QString::fromUtf8(f.readLine())).hasMatch())
+                wrong << QStringLiteral("%1:%2").arg(relative).arg(n);
+        }
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+}
