@@ -1,7 +1,8 @@
 #pragma once
 
 #include <algorithm>
-#include <ctime>
+#include <chrono>
+#include <sys/resource.h>
 #include <vector>
 
 // Wall-clock and CPU time of the calling thread, for figures taken by hand within an iteration.
@@ -13,18 +14,27 @@ public:
 
     void restart()
     {
-        wall_ = now(CLOCK_MONOTONIC);
-        cpu_ = now(CLOCK_THREAD_CPUTIME_ID);
+        wall_ = wallSeconds();
+        cpu_ = cpuSeconds();
     }
-    double wallMs() const { return (now(CLOCK_MONOTONIC) - wall_) * 1e3; }
-    double cpuMs() const { return (now(CLOCK_THREAD_CPUTIME_ID) - cpu_) * 1e3; }
+    double wallMs() const { return (wallSeconds() - wall_) * 1e3; }
+    double cpuMs() const { return (cpuSeconds() - cpu_) * 1e3; }
 
 private:
-    static double now(clockid_t clock)
+    static double wallSeconds()
     {
-        timespec t{};
-        clock_gettime(clock, &t);
-        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    // User and system time of this thread only, so other threads of the process do not count.
+    static double cpuSeconds()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        const auto seconds = [](const timeval& t) {
+            return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+        };
+        return seconds(usage.ru_utime) + seconds(usage.ru_stime);
     }
 
     double wall_ = 0;

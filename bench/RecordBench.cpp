@@ -12,6 +12,7 @@
 #include "core/Messages.h"
 #include "core/WorkContext.h"
 #include "data/PasswordHash.h"
+#include "data/RecordRows.h"
 #include "data/Sql.h"
 #include "data/WorkContextLoader.h"
 #include "editor/DocumentEditor.h"
@@ -95,32 +96,42 @@ QString recordOfPages(int pages)
     return recordOfParagraphs(std::max(1, guess * pages / laidOut), &laidOut);
 }
 
-void addRecord(const QSqlDatabase& db, int id, const QString& type, const QString& text)
+void addRecord(const QSqlDatabase& db, const QString& type, const QString& text)
 {
-    Sql::exec(
-        db,
-        QStringLiteral("INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, \"Limit\", "
-                       "CompletionTime, InitialPage) VALUES (?, ?, '1', '1', '0', 24, '无内容')"),
-        {id, type});
-    Sql::exec(db,
-              QStringLiteral(
-                  "INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, Traces, InDate, "
-                  "MedNote, RegDate, MainDoctor, MarkState, SuperiorDoc, SaveSeq) VALUES ('1001', "
-                  "'陈建华', ?, '医', '1', '2026-12-01 09:30:00', ?, "
-                  "'2026-12-01 10:00:00', '吴医生', '1', '周主任', 0)"),
-              {type, text});
+    RecordRows::TypeRow t;
+    t.medType = type;
+    t.traces = QStringLiteral("1");
+    t.limit = QStringLiteral("0");
+    t.completionHours = 24;
+    t.initialPage = Records::NoContent;
+    RecordRows::insertType(db, t);
+    RecordRows::RecordRow r;
+    r.patId = QStringLiteral("1001");
+    r.patName = QStringLiteral("陈建华");
+    r.medType = type;
+    r.traces = QStringLiteral("1");
+    r.inDate = QStringLiteral("2026-12-01 09:30:00");
+    r.medNote = text;
+    r.regDate = QStringLiteral("2026-12-01 10:00:00");
+    r.mainDoctor = QStringLiteral("吴医生");
+    r.superiorDoc = QStringLiteral("周主任");
+    RecordRows::insertRecord(db, r);
 }
 
 void addPeople(const QSqlDatabase& db)
 {
-    Sql::exec(db, QStringLiteral(
-                      "INSERT INTO EH_User (UserName, MedOffice, Distinction, PassWord) VALUES "
-                      "('吴医生', '心内科', '7', ''), ('周主任', '心内科', '9', '')"));
+    for (const auto& [name, level] : {std::pair{QStringLiteral("吴医生"), QStringLiteral("7")},
+                                      std::pair{QStringLiteral("周主任"), QStringLiteral("9")}})
+        Sql::exec(db,
+                  QStringLiteral("INSERT INTO EH_User (UserName, MedOffice, Distinction, PassWord) "
+                                 "VALUES (?, ?, ?, ?)"),
+                  {name, QStringLiteral("心内科"), level, QString()});
     Sql::exec(db,
-              QStringLiteral(
-                  "INSERT INTO EH_PatBasInf (PatId, PatName, Sex, Age, AgeUnit, MedOffice, "
-                  "MainDoctor, PigeonholeTag, InDate) VALUES ('1001', '陈建华', '男', '56', '岁', "
-                  "'心内科', '吴医生', '0', '2026-12-01 09:30:00')"));
+              QStringLiteral("INSERT INTO EH_PatBasInf (PatId, PatName, Sex, Age, AgeUnit, MedOffice, "
+                             "MainDoctor, PigeonholeTag, InDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {QStringLiteral("1001"), QStringLiteral("陈建华"), QStringLiteral("男"), QStringLiteral("56"),
+               QStringLiteral("岁"), QStringLiteral("心内科"), QStringLiteral("吴医生"), QStringLiteral("0"),
+               QStringLiteral("2026-12-01 09:30:00")});
 }
 
 const QString BenchmarkRecord = QStringLiteral("日常病程记录");
@@ -134,9 +145,9 @@ BenchDatabases& databases()
         static const QString records[3] = {benchmarkRecord(), recordOfPages(10),
                                            recordOfPages(100)};
         addPeople(db);
-        addRecord(db, 1, BenchmarkRecord, records[0]);
-        addRecord(db, 2, TenPages, records[1]);
-        addRecord(db, 3, HundredPages, records[2]);
+        addRecord(db, BenchmarkRecord, records[0]);
+        addRecord(db, TenPages, records[1]);
+        addRecord(db, HundredPages, records[2]);
     });
     return dbs;
 }
@@ -172,7 +183,7 @@ BenchDatabases& pictureDatabases()
     static BenchDatabases dbs(QStringLiteral("pictures"), [](const QSqlDatabase& db) {
         static const QString record = pictureRecord(databases().filePath(QString()));
         addPeople(db);
-        addRecord(db, 1, Pictures, record);
+        addRecord(db, Pictures, record);
     });
     return dbs;
 }

@@ -58,6 +58,25 @@ protected:
         return w;
     }
 
+    // 黄伟's saved 日常病程记录 holding text, opened by his attending doctor 吴医生.
+    std::unique_ptr<MainWindow> openProgressNote(const QString& text)
+    {
+        DocumentEditor page;
+        page.InsertText(text);
+        Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, InitialPage) "
+                                       "VALUES (?, ?, ?, ?, ?)"),
+                  {1, QStringLiteral("日常病程记录"), QStringLiteral("1"), QStringLiteral("2"),
+                   QStringLiteral("无内容")});
+        Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, "
+                                       "Traces, MarkState, SaveSeq) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {QStringLiteral("1003"), QStringLiteral("黄伟"), QStringLiteral("日常病程记录"),
+                   QStringLiteral("医"), page.SaveToText(), QStringLiteral("2"), QStringLiteral("1"), 0});
+        auto w = showFor(QStringLiteral("吴医生"));
+        PatientTreeWidget* tree = w->navigator()->tree();
+        emit tree->itemClicked(tree->topLevelItem(0)->child(0), 0);
+        return w;
+    }
+
     std::unique_ptr<TestDatabase> database;
     RecordingMessages messages;
 };
@@ -345,16 +364,7 @@ TEST_F(MainWindowTest, leaving_a_record_with_unsaved_edits_asks_first)
 
 TEST_F(MainWindowTest, menu_commands_act_on_the_open_record)
 {
-    DocumentEditor page;
-    page.InsertText(QStringLiteral("查体"));
-    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, InitialPage) VALUES "
-                                   "(1, '日常病程记录', '1', '2', '无内容')"));
-    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, Traces, "
-                                   "MarkState, SaveSeq) VALUES ('1003', '黄伟', '日常病程记录', '医', ?, '2', '1', 0)"),
-              {page.SaveToText()});
-    auto w = showFor(QStringLiteral("吴医生"));
-    PatientTreeWidget* tree = w->navigator()->tree();
-    emit tree->itemClicked(tree->topLevelItem(0)->child(0), 0);
+    auto w = openProgressNote(QStringLiteral("查体"));
     DocumentEditor* e = w->editor();
     auto firstCharFormat = [e] {
         QTextCursor c(e->document().activeSheet());
@@ -386,16 +396,7 @@ TEST_F(MainWindowTest, menu_commands_act_on_the_open_record)
 
 TEST_F(MainWindowTest, printing_with_unsaved_edits_asks_to_save_first)
 {
-    DocumentEditor page;
-    page.InsertText(QStringLiteral("查体"));
-    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, InitialPage) VALUES "
-                                   "(1, '日常病程记录', '1', '2', '无内容')"));
-    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, Traces, "
-                                   "MarkState, SaveSeq) VALUES ('1003', '黄伟', '日常病程记录', '医', ?, '2', '1', 0)"),
-              {page.SaveToText()});
-    auto w = showFor(QStringLiteral("吴医生"));
-    PatientTreeWidget* tree = w->navigator()->tree();
-    emit tree->itemClicked(tree->topLevelItem(0)->child(0), 0);
+    auto w = openProgressNote(QStringLiteral("查体"));
     w->editor()->InsertText(QStringLiteral("补充"));
     const auto stored = [&] {
         DocumentEditor e;

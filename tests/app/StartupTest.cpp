@@ -37,6 +37,18 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
+// A SQLite file at path, filled by fill and closed again; returns path.
+QString makeDatabase(const QString& path, const std::function<void(const QSqlDatabase&)>& fill)
+{
+    {
+        ConnectionSettings s;
+        s.file = path;
+        fill(Database::open(s, true, QStringLiteral("mk")));
+    }
+    Database::close(QStringLiteral("mk"));
+    return path;
+}
+
 } // namespace
 
 class StartupTest : public testing::Test
@@ -117,44 +129,28 @@ TEST_F(StartupTest, faults_are_reported_in_words_and_nothing_is_written)
          "无法读取"},
         {"empty foreign database",
          [](const QString& dir) {
-             const QString p = dir + QStringLiteral("/empty.db");
-             {
-                 ConnectionSettings s;
-                 s.file = p;
-                 QSqlDatabase db = Database::open(s, true, QStringLiteral("mk"));
-                 Sql::exec(db, QStringLiteral("CREATE TABLE other (x integer)"));
-             }
-             Database::close(QStringLiteral("mk"));
-             return QStringLiteral("sqlite:") + p;
+             return QStringLiteral("sqlite:") +
+                    makeDatabase(dir + QStringLiteral("/empty.db"), [](const QSqlDatabase& db) {
+                        Sql::exec(db, QStringLiteral("CREATE TABLE other (x integer)"));
+                    });
          },
          "--init-db"},
         {"newer schema",
          [](const QString& dir) {
-             const QString p = dir + QStringLiteral("/newer.db");
-             {
-                 ConnectionSettings s;
-                 s.file = p;
-                 QSqlDatabase db = Database::open(s, true, QStringLiteral("mk"));
-                 Schema::upgrade(db);
-                 Sql::exec(db,
-                           QStringLiteral(
-                               "INSERT INTO schema_version (version, applied) VALUES (?, 'x')"),
-                           {Schema::latestVersion() + 5});
-             }
-             Database::close(QStringLiteral("mk"));
-             return QStringLiteral("sqlite:") + p;
+             return QStringLiteral("sqlite:") +
+                    makeDatabase(dir + QStringLiteral("/newer.db"), [](const QSqlDatabase& db) {
+                        Schema::upgrade(db);
+                        Sql::exec(db,
+                                  QStringLiteral("INSERT INTO schema_version (version, applied) "
+                                                 "VALUES (?, ?)"),
+                                  {Schema::latestVersion() + 5, QStringLiteral("x")});
+                    });
          },
          "新"},
         {"pages overwritten",
          [](const QString& dir) {
-             const QString p = dir + QStringLiteral("/damaged.db");
-             {
-                 ConnectionSettings s;
-                 s.file = p;
-                 QSqlDatabase db = Database::open(s, true, QStringLiteral("mk"));
-                 Schema::upgrade(db);
-             }
-             Database::close(QStringLiteral("mk"));
+             const QString p = makeDatabase(dir + QStringLiteral("/damaged.db"),
+                                            [](const QSqlDatabase& db) { Schema::upgrade(db); });
              QFile f(p);
              EXPECT_TRUE(f.open(QIODevice::ReadWrite));
              const qint64 size = f.size();

@@ -38,9 +38,12 @@ inline void addPatient(const QSqlDatabase& db, const QString& patId, const QStri
         db,
         QStringLiteral("INSERT INTO EH_PatBasInf (PatId, PatName, Sex, Birthdate, Age, AgeUnit, "
                        "Folk, MedOffice, MainDoctor, PigeonholeTag, InDate, BedRoom, BedNumber, "
-                       "MainNarrative, Diagnosis1) VALUES (?, ?, '男', '1970-03-05', '56', '岁', "
-                       "'汉族', ?, ?, ?, ?, '一病区', '12', '胸痛2小时', '急性心肌梗死')"),
-        {patId, name, office, doctor, status, inDate});
+                       "MainNarrative, Diagnosis1) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {patId, name, QStringLiteral("男"), QStringLiteral("1970-03-05"), QStringLiteral("56"),
+         QStringLiteral("岁"), QStringLiteral("汉族"), office, doctor, status, inDate,
+         QStringLiteral("一病区"), QStringLiteral("12"), QStringLiteral("胸痛2小时"),
+         QStringLiteral("急性心肌梗死")});
 }
 
 inline void setParam(const QSqlDatabase& db, const QString& type, const QString& value)
