@@ -112,8 +112,9 @@ TEST(Writing, TheCaretMovesThroughTheCellsInRowOrderAndOnBelowTheTable)
     ASSERT_EQ(editor->InsertTable(2, 2), 0);
     const QStringList texts = {"a", "b", "c", "d"};
     for (const QString& text : texts) {
-        if (text != texts.first())
+        if (text != texts.first()) {
             ASSERT_EQ(editor->MoveCaret(QTextCursor::NextCell), 0) << text.toStdString();
+        }
         ASSERT_EQ(editor->InsertText(text), 0);
     }
     EXPECT_NE(editor->MoveCaret(QTextCursor::NextCell), 0) << "past the last cell";
