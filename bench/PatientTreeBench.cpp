@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchDatabases.h"
-#include "data/PatientTree.h"
 #include "data/PasswordHash.h"
+#include "data/PatientTree.h"
 #include "data/Sql.h"
 
 #include <QCoreApplication>
@@ -25,17 +25,19 @@ void fill(const QSqlDatabase& db)
     QSqlQuery patient(db);
     patient.prepare(QStringLiteral(
         "INSERT INTO EH_PatBasInf (PatId, PatName, Sex, Age, AgeUnit, MainDoctor, BedNumber, "
-        "PigeonholeTag, MedOffice, InDate, Diagnosis1) VALUES (?, ?, '男', '60', '岁', ?, ?, '0', ?, ?, ?)"));
+        "PigeonholeTag, MedOffice, InDate, Diagnosis1) VALUES (?, ?, '男', '60', '岁', ?, ?, '0', "
+        "?, ?, ?)"));
     QSqlQuery doc(db);
-    doc.prepare(QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote) "
-                               "VALUES (?, ?, ?, '医', '无内容')"));
+    doc.prepare(
+        QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote) "
+                       "VALUES (?, ?, ?, '医', '无内容')"));
     for (int i = 0; i < Patients; ++i) {
         const QString id = QStringLiteral("%1").arg(100000 + i, 8, 10, QLatin1Char('0'));
         const QString name = QStringLiteral("病人%1").arg(i);
-        for (const QVariant& v : {QVariant(id), QVariant(name), QVariant(Doctor),
-                                  QVariant(QString::number(i + 1)), QVariant(Office),
-                                  QVariant(QStringLiteral("2026-12-01 08:00:00")),
-                                  QVariant(QStringLiteral("高血压病"))})
+        for (const QVariant& v :
+             {QVariant(id), QVariant(name), QVariant(Doctor), QVariant(QString::number(i + 1)),
+              QVariant(Office), QVariant(QStringLiteral("2026-12-01 08:00:00")),
+              QVariant(QStringLiteral("高血压病"))})
             patient.addBindValue(v);
         if (!patient.exec())
             qFatal("insert patient failed");
@@ -54,12 +56,13 @@ void fill(const QSqlDatabase& db)
 QList<PatientTree::Patient> perPatient(const QSqlDatabase& db)
 {
     QList<PatientTree::Patient> out;
-    QSqlQuery q = Sql::exec(db,
-                            QStringLiteral("SELECT PatId, PatName, Sex, Age, AgeUnit, MainDoctor, BedNumber, "
-                                           "PigeonholeTag, MedOffice, InDate, Diagnosis1 FROM EH_PatBasInf "
-                                           "WHERE MainDoctor = ? AND MedOffice = ? AND PigeonholeTag = '0' "
-                                           "ORDER BY PatId"),
-                            {Doctor, Office});
+    QSqlQuery q =
+        Sql::exec(db,
+                  QStringLiteral("SELECT PatId, PatName, Sex, Age, AgeUnit, MainDoctor, BedNumber, "
+                                 "PigeonholeTag, MedOffice, InDate, Diagnosis1 FROM EH_PatBasInf "
+                                 "WHERE MainDoctor = ? AND MedOffice = ? AND PigeonholeTag = '0' "
+                                 "ORDER BY PatId"),
+                  {Doctor, Office});
     while (q.next()) {
         PatientTree::Patient p;
         p.PatId = q.value(0).toString().trimmed();
@@ -69,10 +72,11 @@ QList<PatientTree::Patient> perPatient(const QSqlDatabase& db)
         out.append(p);
     }
     for (PatientTree::Patient& p : out) {
-        QSqlQuery d = Sql::exec(db,
-                                QStringLiteral("SELECT PatId, PatName, MedType, DocNurse FROM EH_MedNote "
-                                               "WHERE PatId = ? AND DocNurse = '医' ORDER BY PatId, DocNurse DESC"),
-                                {p.PatId});
+        QSqlQuery d = Sql::exec(
+            db,
+            QStringLiteral("SELECT PatId, PatName, MedType, DocNurse FROM EH_MedNote "
+                           "WHERE PatId = ? AND DocNurse = '医' ORDER BY PatId, DocNurse DESC"),
+            {p.PatId});
         while (d.next()) {
             PatientTree::DirectoryEntry e;
             e.PatId = p.PatId;
@@ -102,8 +106,9 @@ BenchDatabases& databases()
     static BenchDatabases dbs(QStringLiteral("tree"), fill);
     static const bool checked = [] {
         for (const BenchDatabases::Engine& e : dbs.engines())
-            if (texts(PatientTree::load(e.db, PatientTree::Scope::Attending, PatientTree::Filter::All,
-                                        Doctor, Office)) != texts(perPatient(e.db)))
+            if (texts(PatientTree::load(e.db, PatientTree::Scope::Attending,
+                                        PatientTree::Filter::All, Doctor, Office)) !=
+                texts(perPatient(e.db)))
                 qFatal("the two ways of building the tree disagree on %s", qPrintable(e.name));
         return true;
     }();
@@ -129,7 +134,9 @@ void BM_TreeStatementPerPatient(benchmark::State& state)
 }
 
 BENCHMARK(BM_TreeTwoStatements)->Apply(BenchDatabases::engineArgs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TreeStatementPerPatient)->Apply(BenchDatabases::engineArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeStatementPerPatient)
+    ->Apply(BenchDatabases::engineArgs)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

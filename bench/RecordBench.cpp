@@ -126,12 +126,13 @@ void addPeople(const QSqlDatabase& db)
                   QStringLiteral("INSERT INTO EH_User (UserName, MedOffice, Distinction, PassWord) "
                                  "VALUES (?, ?, ?, ?)"),
                   {name, QStringLiteral("心内科"), level, QString()});
-    Sql::exec(db,
-              QStringLiteral("INSERT INTO EH_PatBasInf (PatId, PatName, Sex, Age, AgeUnit, MedOffice, "
-                             "MainDoctor, PigeonholeTag, InDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {QStringLiteral("1001"), QStringLiteral("陈建华"), QStringLiteral("男"), QStringLiteral("56"),
-               QStringLiteral("岁"), QStringLiteral("心内科"), QStringLiteral("吴医生"), QStringLiteral("0"),
-               QStringLiteral("2026-12-01 09:30:00")});
+    Sql::exec(
+        db,
+        QStringLiteral("INSERT INTO EH_PatBasInf (PatId, PatName, Sex, Age, AgeUnit, MedOffice, "
+                       "MainDoctor, PigeonholeTag, InDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {QStringLiteral("1001"), QStringLiteral("陈建华"), QStringLiteral("男"),
+         QStringLiteral("56"), QStringLiteral("岁"), QStringLiteral("心内科"),
+         QStringLiteral("吴医生"), QStringLiteral("0"), QStringLiteral("2026-12-01 09:30:00")});
 }
 
 const QString BenchmarkRecord = QStringLiteral("日常病程记录");

@@ -43,7 +43,12 @@ void BM_StartupUntilLoginReady(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_StartupUntilLoginReady)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StartupUntilLoginReady)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

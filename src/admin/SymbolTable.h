@@ -6,8 +6,9 @@
 // cell blank.
 namespace SymbolTable {
 
-QStringList signs();   // 80: relations, shapes, brackets, arrows, units
-QStringList numbers(); // 80: Chinese capital numerals, Roman numerals, circled and bracketed numbers
-QStringList greek();   // 70: Greek letters and vertical punctuation
+QStringList signs(); // 80: relations, shapes, brackets, arrows, units
+QStringList
+numbers();           // 80: Chinese capital numerals, Roman numerals, circled and bracketed numbers
+QStringList greek(); // 70: Greek letters and vertical punctuation
 
 } // namespace SymbolTable

@@ -6,22 +6,27 @@ namespace {
 
 struct Options
 {
-    QCommandLineOption dataDir{QStringLiteral("data-dir"),
-                               QStringLiteral("数据文件夹（默认：EH_DATA_DIR，否则用户的应用数据文件夹）。"),
-                               QStringLiteral("folder")};
-    QCommandLineOption database{QStringLiteral("database"),
-                                QStringLiteral("数据库：sqlite:/path/file.db 或 postgresql://user@host:port/db。"),
-                                QStringLiteral("address")};
+    QCommandLineOption dataDir{
+        QStringLiteral("data-dir"),
+        QStringLiteral("数据文件夹（默认：EH_DATA_DIR，否则用户的应用数据文件夹）。"),
+        QStringLiteral("folder")};
+    QCommandLineOption database{
+        QStringLiteral("database"),
+        QStringLiteral("数据库：sqlite:/path/file.db 或 postgresql://user@host:port/db。"),
+        QStringLiteral("address")};
     QCommandLineOption initDb{QStringLiteral("init-db"),
                               QStringLiteral("创建或升级数据库后退出，不打开窗口。")};
     QCommandLineOption demo{QStringLiteral("demo"),
                             QStringLiteral("新建数据库时加入演示病区（已有数据库不受影响）。")};
-    QCommandLineOption adminPassword{QStringLiteral("admin-password"),
-                                     QStringLiteral("新建数据库时 Manager 的初始密码（也可用 EH_ADMIN_PASSWORD）。"),
-                                     QStringLiteral("password")};
-    QCommandLineOption quitWhenReady{QStringLiteral("quit-when-ready"),
-                                     QStringLiteral("登录窗口就绪后立即退出（用于测量启动时间）。")};
-    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("显示本帮助。")};
+    QCommandLineOption adminPassword{
+        QStringLiteral("admin-password"),
+        QStringLiteral("新建数据库时 Manager 的初始密码（也可用 EH_ADMIN_PASSWORD）。"),
+        QStringLiteral("password")};
+    QCommandLineOption quitWhenReady{
+        QStringLiteral("quit-when-ready"),
+        QStringLiteral("登录窗口就绪后立即退出（用于测量启动时间）。")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("显示本帮助。")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
                                QStringLiteral("显示版本号。")};
 
@@ -46,7 +51,8 @@ std::optional<CommandLine> CommandLine::parse(const QStringList& arguments, QStr
         return std::nullopt;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        *error = QStringLiteral("无法识别的参数：%1").arg(parser.positionalArguments().join(QLatin1Char(' ')));
+        *error = QStringLiteral("无法识别的参数：%1")
+                     .arg(parser.positionalArguments().join(QLatin1Char(' ')));
         return std::nullopt;
     }
     CommandLine c;
@@ -69,5 +75,6 @@ QString CommandLine::helpText()
     QCommandLineParser parser;
     Options o;
     o.addTo(parser);
-    return QStringLiteral("用法：larkwell [选项]\n\n") + parser.helpText().section(QLatin1Char('\n'), 2);
+    return QStringLiteral("用法：larkwell [选项]\n\n") +
+           parser.helpText().section(QLatin1Char('\n'), 2);
 }

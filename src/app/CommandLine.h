@@ -9,7 +9,13 @@
 // The program's command line.
 struct CommandLine
 {
-    enum class Action { RunWindow, InitDatabase, ShowHelp, ShowVersion };
+    enum class Action
+    {
+        RunWindow,
+        InitDatabase,
+        ShowHelp,
+        ShowVersion
+    };
 
     Action action = Action::RunWindow;
     StartOptions options;

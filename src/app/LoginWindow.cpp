@@ -117,8 +117,14 @@ LoginWindow::LoginWindow(QSqlDatabase db, const QStringList& departments, QWidge
         move(screen->availableGeometry().center() - rect().center());
 }
 
-QString LoginWindow::department() const { return m_department->currentText().trimmed(); }
-QString LoginWindow::userName() const { return m_user->currentText().trimmed(); }
+QString LoginWindow::department() const
+{
+    return m_department->currentText().trimmed();
+}
+QString LoginWindow::userName() const
+{
+    return m_user->currentText().trimmed();
+}
 
 void LoginWindow::refillUsers()
 {
@@ -227,4 +233,7 @@ void LoginWindow::mouseMoveEvent(QMouseEvent* e)
         move(e->globalPosition().toPoint() - m_dragFrom);
 }
 
-void LoginWindow::mouseReleaseEvent(QMouseEvent*) { m_dragging = false; }
+void LoginWindow::mouseReleaseEvent(QMouseEvent*)
+{
+    m_dragging = false;
+}

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "admin/ReturnedNoteDialog.h"
 #include "app/MainMenus.h"
 #include "app/PatientNavigator.h"
 #include "app/RecordCommands.h"
@@ -10,14 +11,13 @@
 #include "data/Sql.h"
 #include "data/WorkContextLoader.h"
 #include "editor/DocumentEditor.h"
-#include "templates/PlaceholderFill.h"
-#include "records/RecordSession.h"
-#include "records/ReferencePage.h"
 #include "patients/DepartmentPatientsPage.h"
-#include "admin/ReturnedNoteDialog.h"
 #include "patients/LocatePanel.h"
 #include "patients/PatientCardView.h"
 #include "patients/PatientTreeWidget.h"
+#include "records/RecordSession.h"
+#include "records/ReferencePage.h"
+#include "templates/PlaceholderFill.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -139,9 +139,10 @@ MainWindow::MainWindow(QSqlDatabase db, const QString& office, const QString& us
     m_clock->start(1000);
     m_panels[4]->setText(clockText(QDateTime::currentDateTime()));
 
-    WorkContextLoader::install(m_ctx, m_db,
-                               {[this](const QSqlRecord& row) { m_navigator->showPatientPanel(row); },
-                                [](const QString& why) { Messages::error(why); }});
+    WorkContextLoader::install(
+        m_ctx, m_db,
+        {[this](const QSqlRecord& row) { m_navigator->showPatientPanel(row); },
+         [](const QString& why) { Messages::error(why); }});
     m_navigator->attach(m_scopeAttending, m_scopeDepartment, m_filter,
                         m_actions.value(QStringLiteral("toolbar:显示卡片")),
                         m_actions.value(QStringLiteral("toolbar:定位卡片")));
@@ -372,9 +373,15 @@ QString MainWindow::clockText(const QDateTime& now)
            days[now.date().dayOfWeek() - 1];
 }
 
-QAction* MainWindow::action(const QString& name) const { return m_actions.value(name); }
+QAction* MainWindow::action(const QString& name) const
+{
+    return m_actions.value(name);
+}
 
-QString MainWindow::statusText(int panel) const { return m_panels.value(panel)->text(); }
+QString MainWindow::statusText(int panel) const
+{
+    return m_panels.value(panel)->text();
+}
 
 void MainWindow::showEvent(QShowEvent* e)
 {
@@ -430,9 +437,15 @@ void MainWindow::placeFilterBox()
     m_filter->raise();
 }
 
-void MainWindow::closeEvent(QCloseEvent* e) { e->ignore(); }
+void MainWindow::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+}
 
-void MainWindow::fillPlaceholders() { FillPlaceholders(*m_editor, m_ctx); }
+void MainWindow::fillPlaceholders()
+{
+    FillPlaceholders(*m_editor, m_ctx);
+}
 
 QToolBar* MainWindow::buildRecordBar(QWidget* parent)
 {

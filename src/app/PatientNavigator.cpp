@@ -126,9 +126,15 @@ void PatientNavigator::setCardsVisible(bool visible)
         m_showCards->setText(visible ? QStringLiteral("关闭卡片") : QStringLiteral("显示卡片"));
 }
 
-bool PatientNavigator::cardsVisible() const { return !m_cards->isHidden(); }
+bool PatientNavigator::cardsVisible() const
+{
+    return !m_cards->isHidden();
+}
 
-void PatientNavigator::locateCard() { m_cards->locate(m_ctx.SelPatId); }
+void PatientNavigator::locateCard()
+{
+    m_cards->locate(m_ctx.SelPatId);
+}
 
 void PatientNavigator::showPatientPanel(const QSqlRecord& row)
 {
@@ -203,8 +209,8 @@ void PatientNavigator::onCardClicked(int row)
 void PatientNavigator::locate(int byValue, const QString& value)
 {
     const auto by = static_cast<PatientLocator::By>(byValue);
-    const int index = PatientLocator::find(
-        m_tree->patients(), by, value, [this](const QString& bed) {
+    const int index =
+        PatientLocator::find(m_tree->patients(), by, value, [this](const QString& bed) {
             try {
                 return PatientTree::patIdByBedLabel(m_db, m_ctx.OperatorOffice, bed);
             } catch (const DbError& e) {

@@ -53,7 +53,10 @@ public:
     void setLeaveGuard(std::function<bool()> guard) { m_leaveGuard = std::move(guard); }
 
     // Whether the editor page is the active page (cards are located only there).
-    void setEditorPageActive(std::function<bool()> isActive) { m_editorPageActive = std::move(isActive); }
+    void setEditorPageActive(std::function<bool()> isActive)
+    {
+        m_editorPageActive = std::move(isActive);
+    }
 
 signals:
     // The open record is left for good: the editor and its toolbars must hide (a patient or a

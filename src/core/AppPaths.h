@@ -18,14 +18,15 @@ void ensureDataDir();
 // otherwise create with the umask's permissions.
 void ensurePrivateFile(const QString& path);
 
-QString defaultDatabaseFile();  // the SQLite database used when nothing else is configured
-QString settingsFile();         // connection settings of this workstation
-QString localConfigFile();      // MyEhConfig.ini, the hospital name
-QString editorSettingsFile();   // the editor component's own settings, deleted at every start
-QString pictureDir();           // GIF: pictures that override the built-in ones
-QString exportDir();            // Export: files written for printing
+QString defaultDatabaseFile(); // the SQLite database used when nothing else is configured
+QString settingsFile();        // connection settings of this workstation
+QString localConfigFile();     // MyEhConfig.ini, the hospital name
+QString editorSettingsFile();  // the editor component's own settings, deleted at every start
+QString pictureDir();          // GIF: pictures that override the built-in ones
+QString exportDir();           // Export: files written for printing
 
-// A picture of the data folder's GIF folder when present, else the built-in resource ":/pictures/<name>".
+// A picture of the data folder's GIF folder when present, else the built-in resource
+// ":/pictures/<name>".
 QString picture(const QString& name);
 
 // Deletes the editor component's settings file so that every session starts with its defaults.

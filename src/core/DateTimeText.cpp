@@ -2,22 +2,34 @@
 
 namespace DateTimeText {
 
-QString format(const QDateTime& dt) { return dt.isValid() ? dt.toString(DateTimeFormat) : QString(); }
+QString format(const QDateTime& dt)
+{
+    return dt.isValid() ? dt.toString(DateTimeFormat) : QString();
+}
 
-QString formatDate(const QDate& d) { return d.isValid() ? d.toString(DateFormat) : QString(); }
+QString formatDate(const QDate& d)
+{
+    return d.isValid() ? d.toString(DateFormat) : QString();
+}
 
-QString longDate(const QDate& d) { return d.isValid() ? d.toString(LongDateFormat) : QString(); }
+QString longDate(const QDate& d)
+{
+    return d.isValid() ? d.toString(LongDateFormat) : QString();
+}
 
-QString now() { return QDateTime::currentDateTime().toString(DateTimeFormat); }
+QString now()
+{
+    return QDateTime::currentDateTime().toString(DateTimeFormat);
+}
 
 QDateTime parse(const QString& raw)
 {
     const QString text = raw.trimmed();
     static const QString formats[] = {
-        QStringLiteral("yyyy-MM-dd HH:mm:ss"),    QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
+        QStringLiteral("yyyy-MM-dd HH:mm:ss"),     QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
         QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"),
-        QStringLiteral("yyyy-MM-dd HH:mm"),       QStringLiteral("yyyy/MM/dd HH:mm:ss"),
-        QStringLiteral("yyyy-M-d H:mm:ss"),       QStringLiteral("yyyy/M/d H:mm:ss"),
+        QStringLiteral("yyyy-MM-dd HH:mm"),        QStringLiteral("yyyy/MM/dd HH:mm:ss"),
+        QStringLiteral("yyyy-M-d H:mm:ss"),        QStringLiteral("yyyy/M/d H:mm:ss"),
     };
     for (const QString& f : formats) {
         QDateTime dt = QDateTime::fromString(text, f);
@@ -47,6 +59,9 @@ QString canonical(const QVariant& value)
     }
 }
 
-QString datePart(const QVariant& value) { return canonical(value).left(10); }
+QString datePart(const QVariant& value)
+{
+    return canonical(value).left(10);
+}
 
 } // namespace DateTimeText

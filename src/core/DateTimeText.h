@@ -23,7 +23,8 @@ QString longDate(const QDate& d);
 QString now();
 
 // Turns whatever a driver returns for a date or date-time column (QDateTime, QDate, or text in a
-// handful of common shapes) into canonical date-time text. Empty or unreadable input gives empty text.
+// handful of common shapes) into canonical date-time text. Empty or unreadable input gives empty
+// text.
 QString canonical(const QVariant& value);
 
 // Parses canonical text (or a date alone, read as midnight). Invalid on anything else.

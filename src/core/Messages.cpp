@@ -29,8 +29,8 @@ public:
     bool ask(const QString& text) override
     {
         return QMessageBox::question(parentWidget(), QStringLiteral("系统提示"), text,
-                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
-               QMessageBox::Ok;
+                                     QMessageBox::Ok | QMessageBox::Cancel,
+                                     QMessageBox::Ok) == QMessageBox::Ok;
     }
     void error(const QString& text) override
     {
@@ -45,10 +45,22 @@ MessageSink* g_sink = &g_boxes;
 
 namespace Messages {
 
-void info(const QString& text) { g_sink->info(text); }
-void warn(const QString& text) { g_sink->warn(text); }
-bool ask(const QString& text) { return g_sink->ask(text); }
-void error(const QString& text) { g_sink->error(text); }
+void info(const QString& text)
+{
+    g_sink->info(text);
+}
+void warn(const QString& text)
+{
+    g_sink->warn(text);
+}
+bool ask(const QString& text)
+{
+    return g_sink->ask(text);
+}
+void error(const QString& text)
+{
+    g_sink->error(text);
+}
 
 MessageSink* install(MessageSink* sink)
 {
@@ -57,6 +69,9 @@ MessageSink* install(MessageSink* sink)
     return previous;
 }
 
-void setParentWindow(QWidget* parent) { g_parent = parent; }
+void setParentWindow(QWidget* parent)
+{
+    g_parent = parent;
+}
 
 } // namespace Messages

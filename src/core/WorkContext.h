@@ -8,9 +8,9 @@
 // reads it; a few write single fields back. All fields are text; an unset field is empty.
 //
 // Three fields have change handlers that run synchronously inside their setter whenever the value
-// really changes: PatId (reload the patient part), MainDoctor (look up the attending doctor's level)
-// and OpenRequest (open the selected document). The owner installs the handlers; the context itself
-// knows nothing about the database.
+// really changes: PatId (reload the patient part), MainDoctor (look up the attending doctor's
+// level) and OpenRequest (open the selected document). The owner installs the handlers; the context
+// itself knows nothing about the database.
 class WorkContext : public QObject
 {
     Q_OBJECT

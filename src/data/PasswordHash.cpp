@@ -34,7 +34,10 @@ QString hash(const QString& password)
     return QString::fromLatin1(out);
 }
 
-bool isHash(const QString& stored) { return stored.startsWith(QLatin1String("$argon2")); }
+bool isHash(const QString& stored)
+{
+    return stored.startsWith(QLatin1String("$argon2"));
+}
 
 bool verify(const QString& stored, const QString& password)
 {
@@ -45,6 +48,9 @@ bool verify(const QString& stored, const QString& password)
                                     static_cast<unsigned long long>(pw.size())) == 0;
 }
 
-void useFastHashing(bool fast) { g_fast = fast; }
+void useFastHashing(bool fast)
+{
+    g_fast = fast;
+}
 
 } // namespace PasswordHash

@@ -7,20 +7,28 @@
 // What the patient tree shows: the patients of a scope and filter, each with its record directory.
 namespace PatientTree {
 
-enum class Scope { Attending, Department }; // "主治": the operator's own patients; "本科": the department's
-enum class Filter { All, Returned };        // "全部": in hospital; "退回": returned for correction
+enum class Scope
+{
+    Attending,
+    Department
+}; // "主治": the operator's own patients; "本科": the department's
+enum class Filter
+{
+    All,
+    Returned
+}; // "全部": in hospital; "退回": returned for correction
 
 // One document node (or fixed entry) under a patient.
 struct DirectoryEntry
 {
     QString PatId;
-    QString MedType;   // record type, or the key of a fixed entry
+    QString MedType; // record type, or the key of a fixed entry
     QString PatName;
     QString MainDoctor;
     QString BedNumber;
     QString MedOffice;
     QString PigeonholeTag;
-    QString DocNurse;  // "医" for documents, empty for fixed entries
+    QString DocNurse; // "医" for documents, empty for fixed entries
     QString InDate;
 
     bool isFixedEntry() const;

@@ -6,7 +6,8 @@ namespace Patients {
 
 QSqlRecord byPatId(const QSqlDatabase& db, const QString& patId)
 {
-    return Sql::first(db, QStringLiteral("SELECT * FROM EH_PatBasInf WHERE PatId = ? ORDER BY PatNo"),
+    return Sql::first(db,
+                      QStringLiteral("SELECT * FROM EH_PatBasInf WHERE PatId = ? ORDER BY PatNo"),
                       {patId.trimmed()});
 }
 

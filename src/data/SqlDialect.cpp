@@ -3,13 +3,14 @@
 SqlDialect SqlDialect::of(const QSqlDatabase& db)
 {
     return SqlDialect(db.driverName() == QLatin1String("QPSQL") ? Engine::PostgreSQL
-                                                                 : Engine::SQLite);
+                                                                : Engine::SQLite);
 }
 
 QString SqlDialect::currentTimeQuery() const
 {
     if (isPostgres())
-        return QStringLiteral("SELECT to_char(localtimestamp(0), 'YYYY-MM-DD HH24:MI:SS') AS UseDate");
+        return QStringLiteral(
+            "SELECT to_char(localtimestamp(0), 'YYYY-MM-DD HH24:MI:SS') AS UseDate");
     return QStringLiteral("SELECT strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime') AS UseDate");
 }
 

@@ -8,7 +8,11 @@
 class SqlDialect
 {
 public:
-    enum class Engine { SQLite, PostgreSQL };
+    enum class Engine
+    {
+        SQLite,
+        PostgreSQL
+    };
 
     explicit SqlDialect(Engine engine) : m_engine(engine) {}
     static SqlDialect of(const QSqlDatabase& db);

@@ -7,13 +7,15 @@ namespace SystemParams {
 
 QString raw(const QSqlDatabase& db, const QString& type)
 {
-    const QSqlRecord rec =
-        Sql::first(db, QStringLiteral("SELECT Parameter FROM EH_System WHERE Type = ? ORDER BY xh"),
-                   {type});
+    const QSqlRecord rec = Sql::first(
+        db, QStringLiteral("SELECT Parameter FROM EH_System WHERE Type = ? ORDER BY xh"), {type});
     return rec.isEmpty() ? QString() : rec.value(0).toString();
 }
 
-QString value(const QSqlDatabase& db, const QString& type) { return raw(db, type).trimmed(); }
+QString value(const QSqlDatabase& db, const QString& type)
+{
+    return raw(db, type).trimmed();
+}
 
 bool isOn(const QSqlDatabase& db, const QString& type)
 {

@@ -3,7 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// The installation's switches, one row of EH_System per parameter (name in Type, value in Parameter).
+// The installation's switches, one row of EH_System per parameter (name in Type, value in
+// Parameter).
 namespace SystemParams {
 
 inline const QString FixedPatIdLength = QStringLiteral("限定住院号长度");
@@ -25,7 +26,7 @@ bool isOn(const QSqlDatabase& db, const QString& type);
 struct PatIdRules
 {
     QString PatIdLimit = QStringLiteral("否"); // "是" when numbers have a fixed length
-    int PatIdLen = 0;                           // meaningful only when PatIdLimit is "是"
+    int PatIdLen = 0;                          // meaningful only when PatIdLimit is "是"
 
     static PatIdRules load(const QSqlDatabase& db);
 

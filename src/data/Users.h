@@ -43,7 +43,14 @@ QList<Doctor> doctorsIn(const QSqlDatabase& db, const QString& office);
 class LoginService
 {
 public:
-    enum class Outcome { LoggedIn, NoSuchUser, NoDepartment, WrongPassword, ControlCharacters };
+    enum class Outcome
+    {
+        LoggedIn,
+        NoSuchUser,
+        NoDepartment,
+        WrongPassword,
+        ControlCharacters
+    };
 
     static Outcome check(const QSqlDatabase& db, const QString& office, const QString& userName,
                          const QString& password);

@@ -9,7 +9,8 @@
 LocatePanel::LocatePanel(const PatIdRules& rules, QWidget* parent) : QWidget(parent), m_rules(rules)
 {
     m_condition = new QComboBox(this);
-    m_condition->addItems({QStringLiteral("住院号"), QStringLiteral("姓名"), QStringLiteral("床号")});
+    m_condition->addItems(
+        {QStringLiteral("住院号"), QStringLiteral("姓名"), QStringLiteral("床号")});
     m_value = new QLineEdit(this);
     m_locate = new QPushButton(QStringLiteral("定位"), this);
     m_clear = new QPushButton(QStringLiteral("清除"), this);
@@ -37,6 +38,12 @@ PatientLocator::By LocatePanel::condition() const
     return PatientLocator::fromCondition(m_condition->currentText());
 }
 
-QString LocatePanel::value() const { return m_value->text().trimmed(); }
+QString LocatePanel::value() const
+{
+    return m_value->text().trimmed();
+}
 
-void LocatePanel::clear() { m_value->clear(); }
+void LocatePanel::clear()
+{
+    m_value->clear();
+}

@@ -8,7 +8,12 @@
 // Finds a patient of the tree by in-hospital number, name or bed label.
 namespace PatientLocator {
 
-enum class By { PatId, Name, Bed };
+enum class By
+{
+    PatId,
+    Name,
+    Bed
+};
 
 By fromCondition(const QString& condition); // "住院号", "姓名", "床号"
 

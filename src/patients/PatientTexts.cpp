@@ -10,12 +10,13 @@ QList<CardLine> cardLines(const PatientTree::Patient& p)
     // The admission time shows to the minute; an unreadable one shows as stored instead of
     // stopping the drawing of every card.
     const QDateTime in = DateTimeText::parse(p.cardInDate);
-    const QString admitted = in.isValid() ? in.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                                          : p.cardInDate.trimmed();
+    const QString admitted =
+        in.isValid() ? in.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : p.cardInDate.trimmed();
     return {
         {53, 15, QStringLiteral("住院号：") + p.cardPatId},
         {60, 32, QStringLiteral("  姓名：") + p.cardPatName},
-        {60, 49, QStringLiteral("  性别：") + p.Sex + QStringLiteral("  年龄：") + p.Age + p.AgeUnit},
+        {60, 49,
+         QStringLiteral("  性别：") + p.Sex + QStringLiteral("  年龄：") + p.Age + p.AgeUnit},
         {60, 66, QStringLiteral("  床号：") + p.cardBedNumber},
         {15, 83, QStringLiteral("入院日期：") + admitted},
         {15, 100, QStringLiteral("诊断：") + p.Diagnosis1},

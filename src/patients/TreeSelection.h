@@ -9,14 +9,15 @@ namespace TreeSelection {
 
 struct PatientClick
 {
-    bool locateCard = false;        // the editor page is active: show the cards and mark this one
-    bool showReturnedNote = false;  // a returned patient clicked under the "退回" filter
+    bool locateCard = false;       // the editor page is active: show the cards and mark this one
+    bool showReturnedNote = false; // a returned patient clicked under the "退回" filter
 };
 
 PatientClick clickPatient(WorkContext& ctx, const PatientTree::Patient& patient,
                           bool editorPageActive, PatientTree::Filter filter);
 
-enum class ChildAction {
+enum class ChildAction
+{
     None,            // the document is already open, or an order entry
     OpenedDocument,  // the open request changed, so its handler opened the document
     ShowTemperature, // switch the work area to the temperature page

@@ -19,7 +19,8 @@ QString refusal(const WorkContext& ctx)
             if (!okOwn)
                 return QStringLiteral("您的级别未设置或不是数字，不能打印此病历，请与管理员联系。");
             if (!okDoctor)
-                return QStringLiteral("找不到主治医师在本科室的级别，不能打印此病历，请与管理员联系。");
+                return QStringLiteral(
+                    "找不到主治医师在本科室的级别，不能打印此病历，请与管理员联系。");
             if (doctor >= own)
                 return QStringLiteral("您无权打印此病历!");
         }
@@ -45,7 +46,8 @@ Mark markFor(const QString& traceMode, const QString& traceSeq)
     const int seq = traceSeq.trimmed().toInt(&ok);
     if (!ok) {
         m.print = false;
-        m.error = QStringLiteral("病历的留痕序号“%1”不是数字，不能打印，请与管理员联系。").arg(traceSeq);
+        m.error =
+            QStringLiteral("病历的留痕序号“%1”不是数字，不能打印，请与管理员联系。").arg(traceSeq);
         return m;
     }
     m.newMarkState = QString::number(seq + 1);

@@ -13,11 +13,11 @@ QString refusal(const WorkContext& ctx);
 
 struct Mark
 {
-    bool print = false;         // false: an unknown trace mode prints and writes nothing
-    QString newMarkState;       // empty: the generation stays
+    bool print = false;              // false: an unknown trace mode prints and writes nothing
+    QString newMarkState;            // empty: the generation stays
     bool contextLastPrinter = false; // the context's LastPrnName becomes the operator
-    QString revisionState;      // empty: unchanged
-    QString error;              // the generation is not a number
+    QString revisionState;           // empty: unchanged
+    QString error;                   // the generation is not a number
 };
 
 Mark markFor(const QString& traceMode, const QString& traceSeq);
@@ -25,6 +25,9 @@ Mark markFor(const QString& traceMode, const QString& traceSeq);
 // Continuation printing prints the band between the two positions (0.1 mm on the page): a change
 // of the upper one puts the lower one 60 mm below it.
 constexpr int BandHeight = 600;
-inline int lowerFor(int upper) { return upper + BandHeight; }
+inline int lowerFor(int upper)
+{
+    return upper + BandHeight;
+}
 
 } // namespace PrintRules

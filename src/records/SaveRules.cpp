@@ -13,7 +13,10 @@ bool level(const QString& text, int* out)
     return ok;
 }
 
-Plan refuse(const QString& message) { return {Plan::Kind::Refuse, message, false, false}; }
+Plan refuse(const QString& message)
+{
+    return {Plan::Kind::Refuse, message, false, false};
+}
 
 } // namespace
 
@@ -43,7 +46,8 @@ Plan plan(const Facts& f)
     if (!level(f.ownLevel, &ownLevel))
         return refuse(QStringLiteral("您的级别未设置或不是数字，不能保存此病历，请与管理员联系。"));
     if (!level(f.doctorLevel, &doctorLevel))
-        return refuse(QStringLiteral("找不到主治医师在本科室的级别，不能保存此病历，请与管理员联系。"));
+        return refuse(
+            QStringLiteral("找不到主治医师在本科室的级别，不能保存此病历，请与管理员联系。"));
     if (mode == QLatin1String("7")) // submitted: only superiors
         return ownLevel > doctorLevel ? Plan{Plan::Kind::SuperiorSave, {}, askLate7, false}
                                       : refuse(NoRight);

@@ -11,16 +11,22 @@ struct Facts
     QString mode;
     QString ownLevel;
     QString doctorLevel;
-    bool author = false;   // the operator is the attending doctor
+    bool author = false; // the operator is the attending doctor
     QString submitFlag;
-    bool late = false;     // past the record's completion time
-    QString limit;         // "1" when the type's time limit applies
-    int plainLength = 0;   // characters of content in the record
+    bool late = false;   // past the record's completion time
+    QString limit;       // "1" when the type's time limit applies
+    int plainLength = 0; // characters of content in the record
 };
 
 struct Plan
 {
-    enum class Kind { Refuse, AuthorSave, SuperiorSave, Nothing };
+    enum class Kind
+    {
+        Refuse,
+        AuthorSave,
+        SuperiorSave,
+        Nothing
+    };
     Kind kind = Kind::Nothing;
     QString message;            // Refuse: what to say
     bool askLate = false;       // confirm "已超过规定时限,是否进行保存？" first

@@ -4,10 +4,22 @@ namespace TraceRules {
 
 namespace {
 
-enum class Rank { Superior, Author, SameLevel, Junior };
+enum class Rank
+{
+    Superior,
+    Author,
+    SameLevel,
+    Junior
+};
 
-Action a(Step s, const QString& failure = {}) { return {s, QString(), failure}; }
-Action say(const QString& text) { return {Step::Message, text, QString()}; }
+Action a(Step s, const QString& failure = {})
+{
+    return {s, QString(), failure};
+}
+Action say(const QString& text)
+{
+    return {Step::Message, text, QString()};
+}
 
 // The rank decides; the author counts as author only at the doctor's own level, as the save
 // rules have it. An author whose rank is above his own stored doctor level cannot happen: the
@@ -36,22 +48,26 @@ QList<Action> open(const QString& mode, Rank r, const Facts& f)
         if (r == Rank::Superior)
             out << a(Step::TrackAsLabel, QStringLiteral("3"));
         else if (r == Rank::Author && printedOrSuperior)
-            out << a(Step::TrackAsLabel, QStringLiteral("4")) << a(Step::TraceColours, QStringLiteral("4"));
+            out << a(Step::TrackAsLabel, QStringLiteral("4"))
+                << a(Step::TraceColours, QStringLiteral("4"));
         else if (r == Rank::Author)
             out << a(Step::TrackOff, QStringLiteral("5"));
     } else if (mode == QLatin1String("2")) {
         out << a(Step::TrackOff, QStringLiteral("6"));
     } else if (mode == QLatin1String("3")) {
-        out << (r == Rank::Author ? a(Step::Unlock, QStringLiteral("8")) : a(Step::Lock, QStringLiteral("9")));
+        out << (r == Rank::Author ? a(Step::Unlock, QStringLiteral("8"))
+                                  : a(Step::Lock, QStringLiteral("9")));
     } else if (mode == QLatin1String("4")) {
-        out << a(Step::TrackAsLabel, QStringLiteral("7")) << a(Step::BlackInsertions, QStringLiteral("7"));
+        out << a(Step::TrackAsLabel, QStringLiteral("7"))
+            << a(Step::BlackInsertions, QStringLiteral("7"));
     } else if (mode == QLatin1String("5")) {
         out << (r == Rank::Superior || r == Rank::Author ? a(Step::TrackOff) : a(Step::Lock));
     } else if (mode == QLatin1String("6")) {
         if (r == Rank::Superior)
             out << a(Step::TrackAsLabel, QStringLiteral("3"));
         else if (r == Rank::Author && !f.superiorDoc.isEmpty())
-            out << a(Step::TrackAsLabel, QStringLiteral("4")) << a(Step::TraceColours, QStringLiteral("4"));
+            out << a(Step::TrackAsLabel, QStringLiteral("4"))
+                << a(Step::TraceColours, QStringLiteral("4"));
         else if (r == Rank::Author && f.lastPrnName.isEmpty())
             out << a(Step::TrackOff, QStringLiteral("5"));
     } else if (mode == QLatin1String("7")) {
@@ -91,8 +107,9 @@ QList<Action> edit(const QString& mode, Rank r, const Facts& f)
         if (r == Rank::Superior)
             out << a(Step::TrackOn);
         else if (r == Rank::Author)
-            out << (!f.superiorDoc.isEmpty() ? QList<Action>{a(Step::TrackOn), a(Step::TraceColours)}
-                                             : QList<Action>{a(Step::TrackOff)});
+            out << (!f.superiorDoc.isEmpty()
+                        ? QList<Action>{a(Step::TrackOn), a(Step::TraceColours)}
+                        : QList<Action>{a(Step::TrackOff)});
         else
             out << deny;
     } else if (mode == QLatin1String("7")) {
@@ -131,8 +148,9 @@ QList<Action> setup(const QString& mode, Rank r, const Facts& f)
         if (r == Rank::Superior)
             out << a(Step::TrackOn);
         else if (r == Rank::Author)
-            out << (!f.superiorDoc.isEmpty() ? QList<Action>{a(Step::TrackOn), a(Step::TraceColours)}
-                                             : QList<Action>{a(Step::TrackOff)});
+            out << (!f.superiorDoc.isEmpty()
+                        ? QList<Action>{a(Step::TrackOn), a(Step::TraceColours)}
+                        : QList<Action>{a(Step::TrackOff)});
         else
             out << say(DenyMessage);
     }
@@ -182,17 +200,18 @@ Outcome decide(When when, const Facts& f)
     }
     const QString mode = normalizeMode(f.mode);
     // Modes whose rules do not look at ranks do not need them.
-    const bool rankFree = mode == QLatin1String("2") || mode == QLatin1String("3") ||
-                          mode == QLatin1String("4") ||
-                          (mode == QLatin1String("7") && f.submitFlag != QLatin1String("1")) ||
-                          mode.isEmpty();
+    const bool rankFree =
+        mode == QLatin1String("2") || mode == QLatin1String("3") || mode == QLatin1String("4") ||
+        (mode == QLatin1String("7") && f.submitFlag != QLatin1String("1")) || mode.isEmpty();
     int own = 0, doctor = 0;
     Rank r = Rank::SameLevel;
     if (!rankFree) {
         if (!toLevel(f.ownLevel, &own)) {
-            out.levelError = QStringLiteral("您的级别未设置或不是数字，不能编辑此病历，请与管理员联系。");
+            out.levelError =
+                QStringLiteral("您的级别未设置或不是数字，不能编辑此病历，请与管理员联系。");
         } else if (!toLevel(f.doctorLevel, &doctor)) {
-            out.levelError = QStringLiteral("找不到主治医师在本科室的级别，不能编辑此病历，请与管理员联系。");
+            out.levelError =
+                QStringLiteral("找不到主治医师在本科室的级别，不能编辑此病历，请与管理员联系。");
         }
         if (!out.levelError.isEmpty()) {
             // Nothing can be decided: the record stays as it is and nobody edits it.

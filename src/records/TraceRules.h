@@ -14,7 +14,12 @@
 namespace TraceRules {
 
 // Right after an open, before each edit, and after printing changed the trace data.
-enum class When { Open, Edit, Setup };
+enum class When
+{
+    Open,
+    Edit,
+    Setup
+};
 
 struct Facts
 {
@@ -28,17 +33,18 @@ struct Facts
     QString rw;          // "R" locked by the time limit
 };
 
-enum class Step {
-    TrackAsLabel,     // set the user label, then track
+enum class Step
+{
+    TrackAsLabel, // set the user label, then track
     TrackOn,
     TrackOff,
-    TraceColours,     // the label's insertions and deletions in the trace colour
-    BlackInsertions,  // the label's insertions in black
-    Lock,             // read-only
+    TraceColours,    // the label's insertions and deletions in the trace colour
+    BlackInsertions, // the label's insertions in black
+    Lock,            // read-only
     Unlock,
-    Refuse,           // the edit does not happen
-    Message,          // show text
-    SetLabel,         // set the user label without changing tracking
+    Refuse,   // the edit does not happen
+    Message,  // show text
+    SetLabel, // set the user label without changing tracking
 };
 
 struct Action

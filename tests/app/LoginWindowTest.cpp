@@ -18,9 +18,12 @@ protected:
     void SetUp() override
     {
         database = TestDatabase::open(TestDatabase::Engine::SQLite);
-        Fixtures::addHashedUser(db(), QStringLiteral("心内科"), QStringLiteral("李明"), QStringLiteral("pw1"));
-        Fixtures::addHashedUser(db(), QStringLiteral("心内科"), QStringLiteral("王芳"), QStringLiteral("pw2"));
-        Fixtures::addHashedUser(db(), QStringLiteral("普外科"), QStringLiteral("赵刚"), QStringLiteral("pw3"));
+        Fixtures::addHashedUser(db(), QStringLiteral("心内科"), QStringLiteral("李明"),
+                                QStringLiteral("pw1"));
+        Fixtures::addHashedUser(db(), QStringLiteral("心内科"), QStringLiteral("王芳"),
+                                QStringLiteral("pw2"));
+        Fixtures::addHashedUser(db(), QStringLiteral("普外科"), QStringLiteral("赵刚"),
+                                QStringLiteral("pw3"));
         window = std::make_unique<LoginWindow>(db(), Users::departments(db()));
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -50,7 +53,8 @@ TEST_F(LoginWindowTest, layout_and_department_list)
     QStringList items;
     for (int i = 0; i < window->departmentBox()->count(); ++i)
         items << window->departmentBox()->itemText(i);
-    EXPECT_EQ(items, (QStringList{QStringLiteral("心内科"), QStringLiteral("普外科"), QStringLiteral("信息科")}));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("心内科"), QStringLiteral("普外科"),
+                                  QStringLiteral("信息科")}));
     EXPECT_FALSE(window->departmentBox()->isEditable());
     EXPECT_EQ(window->passwordBox()->echoMode(), QLineEdit::Password);
 }

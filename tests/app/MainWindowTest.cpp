@@ -6,29 +6,29 @@
 #include "app/MainMenus.h"
 #include "app/MainWindow.h"
 #include "app/PatientNavigator.h"
-#include "patients/DepartmentPatientsPage.h"
-#include "records/PrintWindow.h"
-#include "records/ReferencePage.h"
-#include "ui/DataGrid.h"
 #include "editor/DocumentEditor.h"
 #include "editor/EditorDocument.h"
 #include "editor/EditorView.h"
+#include "patients/DepartmentPatientsPage.h"
 #include "patients/LocatePanel.h"
 #include "patients/PatientCardView.h"
 #include "patients/PatientTreeWidget.h"
+#include "records/PrintWindow.h"
+#include "records/ReferencePage.h"
+#include "ui/DataGrid.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
-#include <QMenuBar>
-#include <QTabWidget>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
-#include <QApplication>
 
 class MainWindowTest : public testing::Test
 {
@@ -36,16 +36,20 @@ protected:
     void SetUp() override
     {
         database = TestDatabase::open(TestDatabase::Engine::SQLite);
-        Fixtures::addUser(db(), QStringLiteral("心内科"), QStringLiteral("周主任"), QString(), QStringLiteral("9"),
-                          QStringLiteral("主任医师"));
-        Fixtures::addUser(db(), QStringLiteral("心内科"), QStringLiteral("吴医生"), QString(), QStringLiteral("7"));
-        Fixtures::addPatient(db(), QStringLiteral("1001"), QStringLiteral("陈建华"), QStringLiteral("心内科"),
-                             QStringLiteral("周主任"), QStringLiteral("1"));
+        Fixtures::addUser(db(), QStringLiteral("心内科"), QStringLiteral("周主任"), QString(),
+                          QStringLiteral("9"), QStringLiteral("主任医师"));
+        Fixtures::addUser(db(), QStringLiteral("心内科"), QStringLiteral("吴医生"), QString(),
+                          QStringLiteral("7"));
+        Fixtures::addPatient(db(), QStringLiteral("1001"), QStringLiteral("陈建华"),
+                             QStringLiteral("心内科"), QStringLiteral("周主任"),
+                             QStringLiteral("1"));
         // Returned, but of another department: not counted for anybody here.
-        Fixtures::addPatient(db(), QStringLiteral("1002"), QStringLiteral("林秀英"), QStringLiteral("普外科"),
-                             QStringLiteral("吴医生"), QStringLiteral("1"));
-        Fixtures::addPatient(db(), QStringLiteral("1003"), QStringLiteral("黄伟"), QStringLiteral("心内科"),
-                             QStringLiteral("吴医生"), QStringLiteral("0"));
+        Fixtures::addPatient(db(), QStringLiteral("1002"), QStringLiteral("林秀英"),
+                             QStringLiteral("普外科"), QStringLiteral("吴医生"),
+                             QStringLiteral("1"));
+        Fixtures::addPatient(db(), QStringLiteral("1003"), QStringLiteral("黄伟"),
+                             QStringLiteral("心内科"), QStringLiteral("吴医生"),
+                             QStringLiteral("0"));
     }
     QSqlDatabase db() const { return database->db(); }
 
@@ -63,14 +67,18 @@ protected:
     {
         DocumentEditor page;
         page.InsertText(text);
-        Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, InitialPage) "
-                                       "VALUES (?, ?, ?, ?, ?)"),
-                  {1, QStringLiteral("日常病程记录"), QStringLiteral("1"), QStringLiteral("2"),
-                   QStringLiteral("无内容")});
-        Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, "
-                                       "Traces, MarkState, SaveSeq) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {QStringLiteral("1003"), QStringLiteral("黄伟"), QStringLiteral("日常病程记录"),
-                   QStringLiteral("医"), page.SaveToText(), QStringLiteral("2"), QStringLiteral("1"), 0});
+        Sql::exec(
+            db(),
+            QStringLiteral("INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, InitialPage) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {1, QStringLiteral("日常病程记录"), QStringLiteral("1"), QStringLiteral("2"),
+             QStringLiteral("无内容")});
+        Sql::exec(
+            db(),
+            QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, "
+                           "Traces, MarkState, SaveSeq) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {QStringLiteral("1003"), QStringLiteral("黄伟"), QStringLiteral("日常病程记录"),
+             QStringLiteral("医"), page.SaveToText(), QStringLiteral("2"), QStringLiteral("1"), 0});
         auto w = showFor(QStringLiteral("吴医生"));
         PatientTreeWidget* tree = w->navigator()->tree();
         emit tree->itemClicked(tree->topLevelItem(0)->child(0), 0);
@@ -92,11 +100,13 @@ TEST_F(MainWindowTest, shows_the_operator_and_fills_the_context)
     EXPECT_EQ(w->context().OperatorTitle, QStringLiteral("主任医师"));
     EXPECT_EQ(w->context().MedType, QStringLiteral("没有选择类型"));
     EXPECT_TRUE(w->context().PatId().isEmpty());
-    EXPECT_EQ(w->rightPages()->tabText(w->rightPages()->currentIndex()), QStringLiteral("当前文书"));
+    EXPECT_EQ(w->rightPages()->tabText(w->rightPages()->currentIndex()),
+              QStringLiteral("当前文书"));
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
-TEST_F(MainWindowTest, returned_notice_and_filter_only_for_the_attending_doctor_of_a_returned_patient)
+TEST_F(MainWindowTest,
+       returned_notice_and_filter_only_for_the_attending_doctor_of_a_returned_patient)
 {
     const QString notice = QStringLiteral("toolbar:") + MainMenus::ReturnedNotice;
     {
@@ -177,16 +187,18 @@ QStringList topTexts(QTreeWidget* tree)
 
 TEST_F(MainWindowTest, tree_cards_panel_and_locate_work_together)
 {
-    Fixtures::addPatient(db(), QStringLiteral("1004"), QStringLiteral("赵四"), QStringLiteral("心内科"),
-                         QStringLiteral("吴医生"), QStringLiteral("0"));
-    Fixtures::addPatient(db(), QStringLiteral("1005"), QStringLiteral("钱五"), QStringLiteral("心内科"),
-                         QStringLiteral("周主任"), QStringLiteral("0"));
-    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse) VALUES "
-                                   "('1003', '黄伟', '入院记录', '医')"));
+    Fixtures::addPatient(db(), QStringLiteral("1004"), QStringLiteral("赵四"),
+                         QStringLiteral("心内科"), QStringLiteral("吴医生"), QStringLiteral("0"));
+    Fixtures::addPatient(db(), QStringLiteral("1005"), QStringLiteral("钱五"),
+                         QStringLiteral("心内科"), QStringLiteral("周主任"), QStringLiteral("0"));
+    Sql::exec(db(),
+              QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse) VALUES "
+                             "('1003', '黄伟', '入院记录', '医')"));
     auto w = showFor(QStringLiteral("吴医生"));
     PatientNavigator* nav = w->navigator();
     PatientTreeWidget* tree = nav->tree();
-    EXPECT_EQ(topTexts(tree), (QStringList{QStringLiteral("1003：黄伟_12"), QStringLiteral("1004：赵四_12")}));
+    EXPECT_EQ(topTexts(tree),
+              (QStringList{QStringLiteral("1003：黄伟_12"), QStringLiteral("1004：赵四_12")}));
     EXPECT_TRUE(nav->cardsVisible());
     EXPECT_EQ(nav->cards()->count(), 2);
     EXPECT_EQ(w->action(QStringLiteral("toolbar:显示卡片"))->text(), QStringLiteral("关闭卡片"));
@@ -229,7 +241,8 @@ TEST_F(MainWindowTest, returned_filter_with_nobody_returned_hides_the_cards)
     auto w = showFor(QStringLiteral("周主任"));
     w->filterBox()->setCurrentText(QStringLiteral("退回"));
     EXPECT_EQ(topTexts(w->navigator()->tree()), QStringList{QStringLiteral("1001：陈建华_12")});
-    Sql::exec(db(), QStringLiteral("UPDATE EH_PatBasInf SET PigeonholeTag = '0' WHERE PatId = '1001'"));
+    Sql::exec(db(),
+              QStringLiteral("UPDATE EH_PatBasInf SET PigeonholeTag = '0' WHERE PatId = '1001'"));
     w->navigator()->rebuild();
     EXPECT_TRUE(topTexts(w->navigator()->tree()).isEmpty());
     EXPECT_FALSE(w->navigator()->cardsVisible());
@@ -240,17 +253,23 @@ TEST_F(MainWindowTest, a_new_record_opens_as_its_initial_page_with_the_placehold
 {
     DocumentEditor page;
     page.InsertText(QStringLiteral("{姓名}，{性别}，{年龄}，入院{入院日期}，{医院名称}"));
-    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, \"Limit\", InitialPage) "
-                                   "VALUES (1, '入院记录', '1', '2', '0', ?)"),
+    Sql::exec(db(),
+              QStringLiteral(
+                  "INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, \"Limit\", InitialPage) "
+                  "VALUES (1, '入院记录', '1', '2', '0', ?)"),
               {page.SaveToText()});
-    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, Traces, "
-                                   "MarkState, RegDate) VALUES ('1003', '黄伟', '入院记录', '医', '无内容', '2', '1', "
-                                   "'2026-12-01 09:40:00')"));
+    Sql::exec(
+        db(),
+        QStringLiteral(
+            "INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, Traces, "
+            "MarkState, RegDate) VALUES ('1003', '黄伟', '入院记录', '医', '无内容', '2', '1', "
+            "'2026-12-01 09:40:00')"));
     auto w = showFor(QStringLiteral("吴医生"));
     PatientTreeWidget* tree = w->navigator()->tree();
     emit tree->itemClicked(tree->topLevelItem(0)->child(0), 0);
     EXPECT_TRUE(w->editor()->isVisible());
-    EXPECT_EQ(w->editor()->GetPlainText(), QStringLiteral("黄伟，男，56岁，入院2026-12-01 09:30，{医院名称}"));
+    EXPECT_EQ(w->editor()->GetPlainText(),
+              QStringLiteral("黄伟，男，56岁，入院2026-12-01 09:30，{医院名称}"));
     EXPECT_EQ(w->context().SaveFlag, QStringLiteral("未保存"));
     EXPECT_EQ(w->context().TraceMode, QStringLiteral("2"));
     EXPECT_EQ(w->context().RevisionState, QStringLiteral("未修订中"));
@@ -262,14 +281,18 @@ TEST_F(MainWindowTest, patient_and_reference_pages_list_the_operators_patients)
 {
     DocumentEditor text;
     text.InsertText(QStringLiteral("入院记录正文"));
-    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, InDate, "
-                                   "MainDoctor) VALUES ('1003', '黄伟', '入院记录', '医', ?, '2026-12-01 09:30:00', "
-                                   "'吴医生')"),
+    Sql::exec(db(),
+              QStringLiteral(
+                  "INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, InDate, "
+                  "MainDoctor) VALUES ('1003', '黄伟', '入院记录', '医', ?, '2026-12-01 09:30:00', "
+                  "'吴医生')"),
               {text.SaveToText()});
-    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote) VALUES "
-                                   "('1003', '黄伟', '出院记录', '医', '无内容')"));
-    Fixtures::addPatient(db(), QStringLiteral("1009"), QStringLiteral("误登记"), QStringLiteral("心内科"),
-                         QStringLiteral("吴医生"), QStringLiteral("8"));
+    Sql::exec(
+        db(),
+        QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote) VALUES "
+                       "('1003', '黄伟', '出院记录', '医', '无内容')"));
+    Fixtures::addPatient(db(), QStringLiteral("1009"), QStringLiteral("误登记"),
+                         QStringLiteral("心内科"), QStringLiteral("吴医生"), QStringLiteral("8"));
     auto w = showFor(QStringLiteral("吴医生"));
     w->rightPages()->setCurrentIndex(2);
     DataGrid* patients = w->patientsPage()->grid();
@@ -292,15 +315,21 @@ TEST_F(MainWindowTest, patient_and_reference_pages_list_the_operators_patients)
 
 TEST_F(MainWindowTest, a_superior_types_with_tracking_saves_and_the_author_sees_the_traces)
 {
-    Fixtures::addUser(db(), QStringLiteral("心内科"), QStringLiteral("孙主任"), QString(), QStringLiteral("9"));
+    Fixtures::addUser(db(), QStringLiteral("心内科"), QStringLiteral("孙主任"), QString(),
+                      QStringLiteral("9"));
     DocumentEditor page;
     page.InsertText(QStringLiteral("初步诊断：急性心肌梗死"));
-    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, \"Limit\", InitialPage) "
-                                   "VALUES (1, '入院记录', '1', '1', '0', '无内容')"));
-    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, Traces, "
-                                   "MarkState, RegDate, InDate, SaveSeq) VALUES ('1003', '黄伟', '入院记录', '医', ?, "
-                                   "'1', '1', '2026-12-01 09:40:00', '2026-12-01 09:30:00', 0)"),
-              {page.SaveToText()});
+    Sql::exec(db(),
+              QStringLiteral(
+                  "INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, \"Limit\", InitialPage) "
+                  "VALUES (1, '入院记录', '1', '1', '0', '无内容')"));
+    Sql::exec(
+        db(),
+        QStringLiteral(
+            "INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, Traces, "
+            "MarkState, RegDate, InDate, SaveSeq) VALUES ('1003', '黄伟', '入院记录', '医', ?, "
+            "'1', '1', '2026-12-01 09:40:00', '2026-12-01 09:30:00', 0)"),
+        {page.SaveToText()});
     auto openRecord = [](MainWindow& w) {
         PatientTreeWidget* tree = w.navigator()->tree();
         for (QRadioButton* b : w.findChildren<QRadioButton*>())
@@ -339,10 +368,13 @@ TEST_F(MainWindowTest, leaving_a_record_with_unsaved_edits_asks_first)
 {
     DocumentEditor page;
     page.InsertText(QStringLiteral("正文"));
-    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, InitialPage) VALUES "
-                                   "(1, '入院记录', '1', '2', '无内容')"));
-    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, Traces, "
-                                   "MarkState, SaveSeq) VALUES ('1003', '黄伟', '入院记录', '医', ?, '2', '1', 0)"),
+    Sql::exec(db(), QStringLiteral(
+                        "INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, InitialPage) VALUES "
+                        "(1, '入院记录', '1', '2', '无内容')"));
+    Sql::exec(db(),
+              QStringLiteral(
+                  "INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, Traces, "
+                  "MarkState, SaveSeq) VALUES ('1003', '黄伟', '入院记录', '医', ?, '2', '1', 0)"),
               {page.SaveToText()});
     auto w = showFor(QStringLiteral("吴医生"));
     int exits = 0;
@@ -400,8 +432,9 @@ TEST_F(MainWindowTest, printing_with_unsaved_edits_asks_to_save_first)
     w->editor()->InsertText(QStringLiteral("补充"));
     const auto stored = [&] {
         DocumentEditor e;
-        e.LoadFromText(Sql::scalar(db(), QStringLiteral("SELECT MedNote FROM EH_MedNote WHERE PatId = '1003'"))
-                           .toString());
+        e.LoadFromText(
+            Sql::scalar(db(), QStringLiteral("SELECT MedNote FROM EH_MedNote WHERE PatId = '1003'"))
+                .toString());
         return e.GetPlainText();
     };
 

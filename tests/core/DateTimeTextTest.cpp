@@ -30,6 +30,7 @@ TEST(DateTimeTextTest, driver_values_become_canonical_text_with_the_time_part)
         SCOPED_TRACE(c.in.toString().toStdString());
         EXPECT_EQ(DateTimeText::canonical(c.in), QString::fromUtf8(c.out));
     }
-    EXPECT_EQ(DateTimeText::datePart(QStringLiteral("2026-12-02 08:30:00")), QStringLiteral("2026-12-02"));
+    EXPECT_EQ(DateTimeText::datePart(QStringLiteral("2026-12-02 08:30:00")),
+              QStringLiteral("2026-12-02"));
     EXPECT_EQ(DateTimeText::longDate(QDate(2026, 3, 4)), QStringLiteral("2026年3月 4日"));
 }

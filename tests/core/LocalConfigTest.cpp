@@ -22,10 +22,12 @@ TEST(AppPathsTest, pictures_in_the_data_folder_override_built_in_ones)
 {
     QTemporaryDir dir;
     AppPaths::setDataDir(dir.path());
-    EXPECT_EQ(AppPaths::picture(QStringLiteral("card_male.png")), QStringLiteral(":/pictures/card_male.png"));
+    EXPECT_EQ(AppPaths::picture(QStringLiteral("card_male.png")),
+              QStringLiteral(":/pictures/card_male.png"));
     QDir(dir.path()).mkpath(QStringLiteral("GIF"));
     QFile f(dir.filePath(QStringLiteral("GIF/card_male.png")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    EXPECT_EQ(AppPaths::picture(QStringLiteral("card_male.png")), dir.filePath(QStringLiteral("GIF/card_male.png")));
+    EXPECT_EQ(AppPaths::picture(QStringLiteral("card_male.png")),
+              dir.filePath(QStringLiteral("GIF/card_male.png")));
 }

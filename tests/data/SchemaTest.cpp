@@ -24,22 +24,30 @@ TEST_P(SchemaTest, new_database_stands_at_latest_version_and_rerun_is_harmless)
 TEST_P(SchemaTest, tables_keep_their_names_and_columns_read_by_name)
 {
     for (const char* table :
-         {"EH_User", "EH_System", "EH_MedType", "EH_MedNote", "EH_MedNoteOut", "EH_PatBasInf",
-          "EH_PatBasInfOut", "EH_PatSwith", "EH_AllCity", "EH_Folk", "EH_Occupation", "EH_Marriage",
-          "EH_MedOffice", "EH_Gx", "EH_BedRoom", "EH_PatIdLen", "EH_Templet", "EH_SmallTemplet",
-          "EH_WriteHelp", "EH_ClinicProgram", "EH_Jbbm", "EMR_TWD", "EMR_TWDclz", "EH_Psyp",
-          "EH_cqyz", "Eh_blth"}) {
+         {"EH_User",       "EH_System",       "EH_MedType",      "EH_MedNote",   "EH_MedNoteOut",
+          "EH_PatBasInf",  "EH_PatBasInfOut", "EH_PatSwith",     "EH_AllCity",   "EH_Folk",
+          "EH_Occupation", "EH_Marriage",     "EH_MedOffice",    "EH_Gx",        "EH_BedRoom",
+          "EH_PatIdLen",   "EH_Templet",      "EH_SmallTemplet", "EH_WriteHelp", "EH_ClinicProgram",
+          "EH_Jbbm",       "EMR_TWD",         "EMR_TWDclz",      "EH_Psyp",      "EH_cqyz",
+          "Eh_blth"}) {
         SCOPED_TRACE(table);
-        EXPECT_NO_THROW(Sql::exec(db(), QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table))));
+        EXPECT_NO_THROW(
+            Sql::exec(db(), QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table))));
     }
-    // Chinese column names and the quoted "Limit" column work unquoted / as written on both engines.
-    Sql::exec(db(), QStringLiteral("INSERT INTO EH_Jbbm (ICD, 拼音码, 自定义码, 疾病名称) VALUES (?, ?, ?, ?)"),
-              {QStringLiteral("I21.9"), QStringLiteral("JXXJGS"), QString(), QStringLiteral("急性心肌梗死")});
+    // Chinese column names and the quoted "Limit" column work unquoted / as written on both
+    // engines.
+    Sql::exec(
+        db(),
+        QStringLiteral("INSERT INTO EH_Jbbm (ICD, 拼音码, 自定义码, 疾病名称) VALUES (?, ?, ?, ?)"),
+        {QStringLiteral("I21.9"), QStringLiteral("JXXJGS"), QString(),
+         QStringLiteral("急性心肌梗死")});
     const QSqlRecord r = Sql::first(db(), QStringLiteral("SELECT * FROM EH_Jbbm WHERE 拼音码 = ?"),
                                     {QStringLiteral("JXXJGS")});
     EXPECT_EQ(Sql::text(r, QStringLiteral("疾病名称")), QStringLiteral("急性心肌梗死"));
-    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedType (MedId, MedType, \"Limit\") VALUES (1, ?, '1')"),
-              {QStringLiteral("入院记录")});
+    Sql::exec(
+        db(),
+        QStringLiteral("INSERT INTO EH_MedType (MedId, MedType, \"Limit\") VALUES (1, ?, '1')"),
+        {QStringLiteral("入院记录")});
     EXPECT_EQ(Sql::text(Sql::first(db(), QStringLiteral("SELECT * FROM EH_MedType")),
                         QStringLiteral("Limit")),
               QStringLiteral("1"));
@@ -47,25 +55,30 @@ TEST_P(SchemaTest, tables_keep_their_names_and_columns_read_by_name)
 
 TEST_P(SchemaTest, unique_keys_refuse_a_second_document_user_or_admission)
 {
-    const QString doc = QStringLiteral("INSERT INTO EH_MedNote (PatId, MedType) VALUES ('1001', '入院记录')");
+    const QString doc =
+        QStringLiteral("INSERT INTO EH_MedNote (PatId, MedType) VALUES ('1001', '入院记录')");
     Sql::exec(db(), doc);
     EXPECT_THROW(Sql::exec(db(), doc), DbError);
-    const QString user = QStringLiteral("INSERT INTO EH_User (MedOffice, UserName) VALUES ('内科', '张三')");
+    const QString user =
+        QStringLiteral("INSERT INTO EH_User (MedOffice, UserName) VALUES ('内科', '张三')");
     Sql::exec(db(), user);
     EXPECT_THROW(Sql::exec(db(), user), DbError);
-    const QString adm = QStringLiteral("INSERT INTO EH_PatBasInf (PatId, InDate) VALUES ('1001', '2026-01-01 00:00:00')");
+    const QString adm = QStringLiteral(
+        "INSERT INTO EH_PatBasInf (PatId, InDate) VALUES ('1001', '2026-01-01 00:00:00')");
     Sql::exec(db(), adm);
     EXPECT_THROW(Sql::exec(db(), adm), DbError);
     // A second admission of the same number at another time is allowed.
-    EXPECT_NO_THROW(Sql::exec(db(), QStringLiteral("INSERT INTO EH_PatBasInf (PatId, InDate) VALUES "
-                                                   "('1001', '2026-02-01 00:00:00')")));
+    EXPECT_NO_THROW(
+        Sql::exec(db(), QStringLiteral("INSERT INTO EH_PatBasInf (PatId, InDate) VALUES "
+                                       "('1001', '2026-02-01 00:00:00')")));
 }
 
 TEST_P(SchemaTest, failed_statement_inside_transaction_leaves_nothing_behind)
 {
     try {
         Transaction t(db());
-        Sql::exec(db(), QStringLiteral("INSERT INTO EH_System (Type, Parameter) VALUES ('x', 'y')"));
+        Sql::exec(db(),
+                  QStringLiteral("INSERT INTO EH_System (Type, Parameter) VALUES ('x', 'y')"));
         Sql::exec(db(), QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
         t.commit();
         FAIL() << "the second statement should have failed";
@@ -80,14 +93,16 @@ TEST_P(SchemaTest, values_with_quotes_are_stored_as_typed)
     const QString name = QStringLiteral("O'Neil'); DROP TABLE EH_User; --");
     Sql::exec(db(), QStringLiteral("INSERT INTO EH_User (MedOffice, UserName) VALUES (?, ?)"),
               {QStringLiteral("内科"), name});
-    EXPECT_EQ(Sql::scalar(db(), QStringLiteral("SELECT UserName FROM EH_User WHERE UserName = ?"), {name})
-                  .toString(),
-              name);
+    EXPECT_EQ(
+        Sql::scalar(db(), QStringLiteral("SELECT UserName FROM EH_User WHERE UserName = ?"), {name})
+            .toString(),
+        name);
 }
 
 TEST_P(SchemaTest, database_newer_than_the_program_is_refused_untouched)
 {
-    Sql::exec(db(), QStringLiteral("INSERT INTO schema_version (version, applied) VALUES (?, 'later')"),
+    Sql::exec(db(),
+              QStringLiteral("INSERT INTO schema_version (version, applied) VALUES (?, 'later')"),
               {Schema::latestVersion() + 1});
     EXPECT_THROW(Schema::upgrade(db()), DbError);
     EXPECT_EQ(Schema::currentVersion(db()), Schema::latestVersion() + 1);

@@ -14,18 +14,26 @@ protected:
         DbTest::SetUp();
         if (IsSkipped())
             return;
-        Fixtures::addUser(db(), QStringLiteral("心内科"), QStringLiteral("周主任"), QString(), QStringLiteral("9"));
-        Fixtures::addUser(db(), QStringLiteral("心内科"), QStringLiteral("吴医生"), QString(), QStringLiteral("7"));
-        Fixtures::addUser(db(), QStringLiteral("普外科"), QStringLiteral("郑医生"), QString(), QStringLiteral("8"));
-        Fixtures::addPatient(db(), QStringLiteral("1001"), QStringLiteral("陈建华"), QStringLiteral("心内科"),
-                             QStringLiteral("周主任"), QStringLiteral("0"));
-        Fixtures::addPatient(db(), QStringLiteral("1002"), QStringLiteral("林秀英"), QStringLiteral("心内科"),
-                             QStringLiteral("吴医生"), QStringLiteral("0"), QStringLiteral("2026-12-02 00:00:00"));
-        Fixtures::addPatient(db(), QStringLiteral("1003"), QStringLiteral("黄伟"), QStringLiteral("普外科"),
-                             QStringLiteral("郑医生"), QStringLiteral("0"));
-        WorkContextLoader::loadOperator(ctx, db(), QStringLiteral(" 心内科 "), QStringLiteral("吴医生"));
-        WorkContextLoader::install(ctx, db(), {[this](const QSqlRecord&) { ++reloads; },
-                                               [](const QString& why) { Messages::error(why); }});
+        Fixtures::addUser(db(), QStringLiteral("心内科"), QStringLiteral("周主任"), QString(),
+                          QStringLiteral("9"));
+        Fixtures::addUser(db(), QStringLiteral("心内科"), QStringLiteral("吴医生"), QString(),
+                          QStringLiteral("7"));
+        Fixtures::addUser(db(), QStringLiteral("普外科"), QStringLiteral("郑医生"), QString(),
+                          QStringLiteral("8"));
+        Fixtures::addPatient(db(), QStringLiteral("1001"), QStringLiteral("陈建华"),
+                             QStringLiteral("心内科"), QStringLiteral("周主任"),
+                             QStringLiteral("0"));
+        Fixtures::addPatient(db(), QStringLiteral("1002"), QStringLiteral("林秀英"),
+                             QStringLiteral("心内科"), QStringLiteral("吴医生"),
+                             QStringLiteral("0"), QStringLiteral("2026-12-02 00:00:00"));
+        Fixtures::addPatient(db(), QStringLiteral("1003"), QStringLiteral("黄伟"),
+                             QStringLiteral("普外科"), QStringLiteral("郑医生"),
+                             QStringLiteral("0"));
+        WorkContextLoader::loadOperator(ctx, db(), QStringLiteral(" 心内科 "),
+                                        QStringLiteral("吴医生"));
+        WorkContextLoader::install(ctx, db(),
+                                   {[this](const QSqlRecord&) { ++reloads; },
+                                    [](const QString& why) { Messages::error(why); }});
     }
 
     WorkContext ctx;
@@ -117,15 +125,18 @@ TEST_P(WorkContextLoaderTest, database_error_shows_the_error_box_and_keeps_the_f
     EXPECT_EQ(ctx.InDate, QStringLiteral("2026-12-01 09:30:00"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, WorkContextLoaderTest, testing::ValuesIn(allEngines()), EngineName());
+INSTANTIATE_TEST_SUITE_P(Engines, WorkContextLoaderTest, testing::ValuesIn(allEngines()),
+                         EngineName());
 
 TEST(WorkContextTest, handlers_run_synchronously_only_on_real_changes)
 {
     WorkContext ctx;
     QStringList calls;
     ctx.onPatIdChanged([&](WorkContext& c) { calls << QStringLiteral("pat:") + c.PatId(); });
-    ctx.onMainDoctorChanged([&](WorkContext& c) { calls << QStringLiteral("doc:") + c.MainDoctor(); });
-    ctx.onOpenRequestChanged([&](WorkContext& c) { calls << QStringLiteral("open:") + c.OpenRequest(); });
+    ctx.onMainDoctorChanged(
+        [&](WorkContext& c) { calls << QStringLiteral("doc:") + c.MainDoctor(); });
+    ctx.onOpenRequestChanged(
+        [&](WorkContext& c) { calls << QStringLiteral("open:") + c.OpenRequest(); });
     ctx.setPatId(QStringLiteral("1"));
     ctx.setPatId(QStringLiteral("1"));
     ctx.setMainDoctor(QStringLiteral("甲"));

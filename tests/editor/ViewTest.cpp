@@ -180,8 +180,8 @@ TEST(HeaderEditing, PlaceholderFillAndAcceptanceReachHeaderAndFooter)
     editor->CloseHeaderFooter();
     editor->SetRevisionMode(false);
     fill(*editor, QStringLiteral("{医院名称}"));
-    EXPECT_EQ(editor->ReplaceAll(QStringLiteral("{医院名称}"), QStringLiteral("青州市第一人民医院")),
-              0);
+    EXPECT_EQ(
+        editor->ReplaceAll(QStringLiteral("{医院名称}"), QStringLiteral("青州市第一人民医院")), 0);
     const SheetText* pages = editor->document().activeSheetText();
     EXPECT_EQ(pages->header()->toPlainText(), QStringLiteral("青州市第一人民医院 住院病历"));
     EXPECT_EQ(pages->footer()->toPlainText(), QStringLiteral("青州市第一人民医院"));

@@ -31,9 +31,10 @@ TEST(PatientTextsTest, card_lines_at_their_offsets)
 {
     const auto lines = PatientTexts::cardLines(patient("00001001", "张三", "12"));
     ASSERT_EQ(lines.size(), 6);
-    const QStringList texts{QStringLiteral("住院号：00001001"), QStringLiteral("  姓名：张三"),
-                            QStringLiteral("  性别：男  年龄：45岁"), QStringLiteral("  床号：12"),
-                            QStringLiteral("入院日期：2026-12-02 00:00"), QStringLiteral("诊断：肺炎")};
+    const QStringList texts{
+        QStringLiteral("住院号：00001001"),           QStringLiteral("  姓名：张三"),
+        QStringLiteral("  性别：男  年龄：45岁"),     QStringLiteral("  床号：12"),
+        QStringLiteral("入院日期：2026-12-02 00:00"), QStringLiteral("诊断：肺炎")};
     const int xs[] = {53, 60, 60, 60, 15, 15};
     const int ys[] = {15, 32, 49, 66, 83, 100};
     for (int i = 0; i < 6; ++i) {
@@ -71,16 +72,19 @@ TEST(PatientTextsTest, panel_lines)
     add("Occupation", "工人");
     add("BedName", "三床");
     add("InDate", "2026-12-02 00:00:00");
-    EXPECT_EQ(PatientTexts::panel(row, QStringLiteral("周主任")),
-              QStringLiteral("【主治医师：】周主任\r\n【住院号：】1001\r\n【病人姓名：】张三\r\n【性别：】男\r\n"
-                             "【年龄：】45\r\n【民族：】汉族\r\n【科室：】心内科\r\n【籍贯：】湖南省长沙市\r\n"
-                             "【职业：】工人\r\n【床位号：】三床\r\n【入院日期：】\r\n2026-12-02 00:00:00"));
+    EXPECT_EQ(
+        PatientTexts::panel(row, QStringLiteral("周主任")),
+        QStringLiteral(
+            "【主治医师：】周主任\r\n【住院号：】1001\r\n【病人姓名：】张三\r\n【性别：】男\r\n"
+            "【年龄：】45\r\n【民族：】汉族\r\n【科室：】心内科\r\n【籍贯：】湖南省长沙市\r\n"
+            "【职业：】工人\r\n【床位号：】三床\r\n【入院日期：】\r\n2026-12-02 00:00:00"));
     EXPECT_TRUE(PatientTexts::panel(QSqlRecord(), QString()).isEmpty());
 }
 
 TEST(PatientLocatorTest, finds_by_number_name_and_bed)
 {
-    const QList<Patient> list = {patient("00001001", "张三", "12"), patient("00001002", "李_四", ""),
+    const QList<Patient> list = {patient("00001001", "张三", "12"),
+                                 patient("00001002", "李_四", ""),
                                  patient("00001003", "张三", "15")};
     const PatIdRules on{QStringLiteral("是"), 8};
     using By = PatientLocator::By;
@@ -95,7 +99,7 @@ TEST(PatientLocatorTest, finds_by_number_name_and_bed)
     };
     const Case cases[] = {
         {By::PatId, "1002", 1}, {By::PatId, "00001003", 2}, {By::PatId, "999", -1},
-        {By::Name, "张三", 0},   {By::Name, "李_四", 1},      {By::Name, "张", -1},
+        {By::Name, "张三", 0},  {By::Name, "李_四", 1},     {By::Name, "张", -1},
         {By::Bed, "十五床", 2}, {By::Bed, "一床", -1},
     };
     for (const Case& c : cases) {
@@ -104,5 +108,6 @@ TEST(PatientLocatorTest, finds_by_number_name_and_bed)
         EXPECT_EQ(PatientLocator::find(list, c.by, value, bed), c.expected);
     }
     EXPECT_EQ(PatientLocator::fromCondition(QStringLiteral("床号")), By::Bed);
-    EXPECT_EQ(PatientLocator::prepareValue(PatIdRules{}, By::PatId, QStringLiteral("12")), QStringLiteral("12"));
+    EXPECT_EQ(PatientLocator::prepareValue(PatIdRules{}, By::PatId, QStringLiteral("12")),
+              QStringLiteral("12"));
 }

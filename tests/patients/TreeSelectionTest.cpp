@@ -22,9 +22,12 @@ protected:
                              QStringLiteral("周主任"), QStringLiteral("1"));
         for (const char* id : {"1001", "1002"})
             for (const char* type : {"入院记录", "首次病程记录"})
-                Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse) "
-                                               "VALUES (?, (SELECT PatName FROM EH_PatBasInf WHERE PatId = ?), ?, '医')"),
-                          {QString::fromUtf8(id), QString::fromUtf8(id), QString::fromUtf8(type)});
+                Sql::exec(
+                    db(),
+                    QStringLiteral(
+                        "INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse) "
+                        "VALUES (?, (SELECT PatName FROM EH_PatBasInf WHERE PatId = ?), ?, '医')"),
+                    {QString::fromUtf8(id), QString::fromUtf8(id), QString::fromUtf8(type)});
         ctx.OperatorOffice = cardio;
         ctx.Operator = QStringLiteral("周主任");
         WorkContextLoader::install(ctx, db(), {[this](const QSqlRecord&) { ++reloads; }});
@@ -80,7 +83,8 @@ TEST_F(TreeSelectionTest, patient_click_fills_the_selection_and_forgets_the_open
 TEST_F(TreeSelectionTest, document_clicks_open_once_and_reload_the_patient_only_when_it_changes)
 {
     using A = TreeSelection::ChildAction;
-    EXPECT_EQ(TreeSelection::clickChild(ctx, patients[0], entry(0, QStringLiteral("入院记录"))), A::OpenedDocument);
+    EXPECT_EQ(TreeSelection::clickChild(ctx, patients[0], entry(0, QStringLiteral("入院记录"))),
+              A::OpenedDocument);
     EXPECT_EQ(reloads, 1);
     EXPECT_EQ(ctx.MedType, QStringLiteral("入院记录"));
     EXPECT_EQ(ctx.SelMedType, QStringLiteral("入院记录"));
@@ -91,18 +95,21 @@ TEST_F(TreeSelectionTest, document_clicks_open_once_and_reload_the_patient_only_
     EXPECT_EQ(ctx.OpenRequest(), QStringLiteral("姓名:陈建华住院号:1001病历类型:入院记录"));
 
     // The same document again: already open, nothing happens.
-    EXPECT_EQ(TreeSelection::clickChild(ctx, patients[0], entry(0, QStringLiteral("入院记录"))), A::None);
+    EXPECT_EQ(TreeSelection::clickChild(ctx, patients[0], entry(0, QStringLiteral("入院记录"))),
+              A::None);
     // A second document of the same patient: no reload of the patient part.
     EXPECT_EQ(TreeSelection::clickChild(ctx, patients[0], entry(0, QStringLiteral("首次病程记录"))),
               A::OpenedDocument);
     EXPECT_EQ(reloads, 1);
     // A document of another patient reloads the patient before the open.
-    EXPECT_EQ(TreeSelection::clickChild(ctx, patients[1], entry(1, QStringLiteral("入院记录"))), A::OpenedDocument);
+    EXPECT_EQ(TreeSelection::clickChild(ctx, patients[1], entry(1, QStringLiteral("入院记录"))),
+              A::OpenedDocument);
     EXPECT_EQ(reloads, 2);
     EXPECT_EQ(ctx.MainDoctorLevel, QStringLiteral("9"));
     // Patient node in between: the same document opens again.
     TreeSelection::clickPatient(ctx, patients[1], false, Filter::All);
-    EXPECT_EQ(TreeSelection::clickChild(ctx, patients[1], entry(1, QStringLiteral("入院记录"))), A::OpenedDocument);
+    EXPECT_EQ(TreeSelection::clickChild(ctx, patients[1], entry(1, QStringLiteral("入院记录"))),
+              A::OpenedDocument);
     EXPECT_EQ(opened.size(), 4);
 }
 
@@ -111,7 +118,8 @@ TEST_F(TreeSelectionTest, fixed_entries_open_nothing)
     using A = TreeSelection::ChildAction;
     TreeSelection::clickChild(ctx, patients[0], entry(0, QStringLiteral("入院记录")));
     opened.clear();
-    EXPECT_EQ(TreeSelection::clickChild(ctx, patients[0], entry(0, TemperatureKey)), A::ShowTemperature);
+    EXPECT_EQ(TreeSelection::clickChild(ctx, patients[0], entry(0, TemperatureKey)),
+              A::ShowTemperature);
     EXPECT_EQ(ctx.MedType, WorkContext::NoTypeSelected);
     EXPECT_TRUE(ctx.DocumentKind.isEmpty());
     EXPECT_EQ(TreeSelection::clickChild(ctx, patients[0], entry(0, StandingOrdersKey)), A::None);

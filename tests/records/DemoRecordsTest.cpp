@@ -42,13 +42,17 @@ protected:
     }
     int levelOf(const QString& office, const QString& user) const
     {
-        return Sql::scalar(db(), QStringLiteral("SELECT Distinction FROM EH_User WHERE MedOffice = ? AND UserName = ?"),
-                           {office, user})
+        return Sql::scalar(
+                   db(),
+                   QStringLiteral(
+                       "SELECT Distinction FROM EH_User WHERE MedOffice = ? AND UserName = ?"),
+                   {office, user})
             .toInt();
     }
     QString officeOf(const QSqlRecord& record) const
     {
-        return Sql::scalar(db(), QStringLiteral("SELECT MedOffice FROM EH_PatBasInf WHERE PatId = ?"),
+        return Sql::scalar(db(),
+                           QStringLiteral("SELECT MedOffice FROM EH_PatBasInf WHERE PatId = ?"),
                            {text(record, "PatId")})
             .toString();
     }
@@ -63,8 +67,8 @@ TEST_P(DemoRecordsTest, every_initial_page_loads_and_carries_the_patient_header_
 {
     const QList<QSqlRecord> all = types();
     ASSERT_FALSE(all.isEmpty());
-    const QStringList header = {"[YYMC]院", "{姓名}", "{性别}", "{年龄}", "{住院科室}",
-                                "{床号}", "{住院号}", "{入院日期}"};
+    const QStringList header = {"[YYMC]院",   "{姓名}", "{性别}",   "{年龄}",
+                                "{住院科室}", "{床号}", "{住院号}", "{入院日期}"};
     for (const QSqlRecord& t : all) {
         SCOPED_TRACE(text(t, "MedType").toStdString());
         DocumentEditor editor;
@@ -84,14 +88,16 @@ TEST_P(DemoRecordsTest, every_initial_page_loads_and_carries_the_patient_header_
 
     DocumentEditor admission;
     ASSERT_EQ(admission.LoadFromText(
-                  Sql::scalar(db(), QStringLiteral("SELECT InitialPage FROM EH_MedType WHERE MedType = ?"),
-                              {QStringLiteral("入院记录")})
+                  Sql::scalar(
+                      db(), QStringLiteral("SELECT InitialPage FROM EH_MedType WHERE MedType = ?"),
+                      {QStringLiteral("入院记录")})
                       .toString()),
               0);
     const QString page = admission.GetPlainText();
-    for (const char* part : {"主诉：{主诉}", "现病史：", "既往史：", "个人史：", "婚育史：", "家族史：",
-                             "体温 T", "脉搏 P", "呼吸 R", "血压 BP", "mmHg", "专科检查：", "辅助检查：",
-                             "初步诊断：", "{诊断1}", "{诊断4}", "×××医师"})
+    for (const char* part :
+         {"主诉：{主诉}", "现病史：", "既往史：", "个人史：", "婚育史：", "家族史：", "体温 T",
+          "脉搏 P", "呼吸 R", "血压 BP", "mmHg", "专科检查：", "辅助检查：", "初步诊断：",
+          "{诊断1}", "{诊断4}", "×××医师"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(part))) << part;
 }
 
@@ -115,14 +121,16 @@ TEST_P(DemoRecordsTest, types_cover_every_trace_mode_and_carry_the_national_time
         int hours;
     };
     const Expected table[] = {
-        {"入院记录", "1", "1", 24},   {"首次病程记录", "6", "1", 8}, {"日常病程记录", "2", "0", 0},
-        {"上级医师查房记录", "4", "1", 48}, {"手术记录", "1", "1", 24}, {"出院记录", "5", "1", 24},
-        {"会诊记录", "3", "1", 48},   {"疑难病例讨论记录", "7", "0", 0},
+        {"入院记录", "1", "1", 24},    {"首次病程记录", "6", "1", 8},
+        {"日常病程记录", "2", "0", 0}, {"上级医师查房记录", "4", "1", 48},
+        {"手术记录", "1", "1", 24},    {"出院记录", "5", "1", 24},
+        {"会诊记录", "3", "1", 48},    {"疑难病例讨论记录", "7", "0", 0},
     };
     for (const Expected& e : table) {
         SCOPED_TRACE(e.type);
-        const QSqlRecord t = Sql::first(db(), QStringLiteral("SELECT * FROM EH_MedType WHERE MedType = ?"),
-                                        {QString::fromUtf8(e.type)});
+        const QSqlRecord t =
+            Sql::first(db(), QStringLiteral("SELECT * FROM EH_MedType WHERE MedType = ?"),
+                       {QString::fromUtf8(e.type)});
         ASSERT_FALSE(t.isEmpty());
         EXPECT_EQ(text(t, "Traces"), QString::fromLatin1(e.traces));
         EXPECT_EQ(text(t, "Limit"), QString::fromLatin1(e.limit));
@@ -138,8 +146,8 @@ TEST_P(DemoRecordsTest, records_are_made_as_adding_a_type_to_a_patient_makes_the
         SCOPED_TRACE(label(r));
         const QSqlRecord type = typeOf(r);
         ASSERT_FALSE(type.isEmpty());
-        const QSqlRecord p = Sql::first(db(), QStringLiteral("SELECT * FROM EH_PatBasInf WHERE PatId = ?"),
-                                        {text(r, "PatId")});
+        const QSqlRecord p = Sql::first(
+            db(), QStringLiteral("SELECT * FROM EH_PatBasInf WHERE PatId = ?"), {text(r, "PatId")});
         ASSERT_FALSE(p.isEmpty());
         EXPECT_EQ(text(p, "PigeonholeTag"), QStringLiteral("0"));
         EXPECT_EQ(text(r, "PatName"), text(p, "PatName"));
@@ -161,11 +169,14 @@ TEST_P(DemoRecordsTest, records_are_made_as_adding_a_type_to_a_patient_makes_the
             }
         }
     }
-    EXPECT_EQ(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM (SELECT PatId, MedType FROM EH_MedNote "
-                                               "GROUP BY PatId, MedType HAVING count(*) > 1) d"))
+    EXPECT_EQ(Sql::scalar(db(), QStringLiteral(
+                                    "SELECT count(*) FROM (SELECT PatId, MedType FROM EH_MedNote "
+                                    "GROUP BY PatId, MedType HAVING count(*) > 1) d"))
                   .toInt(),
               0);
-    EXPECT_FALSE(records(QStringLiteral("WHERE MedNote = '无内容' AND MarkState = '1' AND SaveSeq = 0")).isEmpty());
+    EXPECT_FALSE(
+        records(QStringLiteral("WHERE MedNote = '无内容' AND MarkState = '1' AND SaveSeq = 0"))
+            .isEmpty());
 }
 
 TEST_P(DemoRecordsTest, saved_records_load_with_the_patients_data_and_their_history)
@@ -178,14 +189,16 @@ TEST_P(DemoRecordsTest, saved_records_load_with_the_patients_data_and_their_hist
         ASSERT_EQ(editor.LoadFromText(r.value(QStringLiteral("MedNote")).toString()), 0);
         const QString plain = editor.GetPlainText();
         EXPECT_TRUE(plain.contains(text(r, "PatName")));
-        for (const char* filled : {"{姓名}", "{住院号}", "{入院日期}", "{诊断1}", "{医师}", "{上级}", "{D+"})
+        for (const char* filled :
+             {"{姓名}", "{住院号}", "{入院日期}", "{诊断1}", "{医师}", "{上级}", "{D+"})
             EXPECT_FALSE(plain.contains(QString::fromUtf8(filled))) << filled;
         EXPECT_FALSE(text(r, "LastDateTime").isEmpty());
 
-        const QList<QSqlRecord> history =
-            Sql::rows(db(), QStringLiteral("SELECT * FROM EH_MedNoteHistory WHERE PatId = ? AND MedType = ? "
-                                           "ORDER BY SaveSeq"),
-                      {text(r, "PatId"), text(r, "MedType")});
+        const QList<QSqlRecord> history = Sql::rows(
+            db(),
+            QStringLiteral("SELECT * FROM EH_MedNoteHistory WHERE PatId = ? AND MedType = ? "
+                           "ORDER BY SaveSeq"),
+            {text(r, "PatId"), text(r, "MedType")});
         ASSERT_EQ(history.size(), r.value(QStringLiteral("SaveSeq")).toInt());
         EXPECT_EQ(text(history.first(), "MedNote"), Records::NoContent);
         EXPECT_EQ(history.first().value(QStringLiteral("PatNo")), r.value(QStringLiteral("PatNo")));
@@ -209,19 +222,22 @@ TEST_P(DemoRecordsTest, corrected_records_carry_the_traces_of_the_doctor_and_a_s
         QSet<QString> authors;
         for (const auto& [id, record] : revisions.records())
             authors << record.author;
-        const QString superior = TraceRules::revisionLabel(text(r, "SuperiorDoc"), text(r, "MarkState"));
+        const QString superior =
+            TraceRules::revisionLabel(text(r, "SuperiorDoc"), text(r, "MarkState"));
         EXPECT_TRUE(authors.contains(superior));
         if (text(r, "Traces") != QStringLiteral("4"))
             EXPECT_EQ(revisions.colorsOf(superior),
                       (AuthorColors{TraceRules::TraceColour, TraceRules::TraceColour}));
-        if (authors.contains(TraceRules::revisionLabel(text(r, "MainDoctor"), text(r, "MarkState")))) {
+        if (authors.contains(
+                TraceRules::revisionLabel(text(r, "MainDoctor"), text(r, "MarkState")))) {
             EXPECT_EQ(authors.size(), 2);
             ++twoAuthors;
         }
     }
     EXPECT_GE(twoAuthors, 2);
     // Printed, then corrected: the superior's marks belong to the second generation.
-    EXPECT_FALSE(records(QStringLiteral("WHERE SuperiorDoc IS NOT NULL AND MarkState = '2'")).isEmpty());
+    EXPECT_FALSE(
+        records(QStringLiteral("WHERE SuperiorDoc IS NOT NULL AND MarkState = '2'")).isEmpty());
 }
 
 TEST_P(DemoRecordsTest, printed_records_moved_to_a_new_trace_generation)
@@ -230,18 +246,22 @@ TEST_P(DemoRecordsTest, printed_records_moved_to_a_new_trace_generation)
     ASSERT_FALSE(printed.isEmpty());
     for (const QSqlRecord& r : printed) {
         SCOPED_TRACE(label(r));
-        const bool raises = text(r, "Traces") != QStringLiteral("2") && text(r, "Traces") != QStringLiteral("3");
+        const bool raises =
+            text(r, "Traces") != QStringLiteral("2") && text(r, "Traces") != QStringLiteral("3");
         EXPECT_EQ(text(r, "MarkState"), raises ? QStringLiteral("2") : QStringLiteral("1"));
         // Printed from a stored version: one was saved before.
-        const QString firstSave = Sql::scalar(db(), QStringLiteral("SELECT min(ReplacedAt) FROM EH_MedNoteHistory "
-                                                                   "WHERE PatId = ? AND MedType = ?"),
-                                              {text(r, "PatId"), text(r, "MedType")})
-                                      .toString();
+        const QString firstSave =
+            Sql::scalar(db(),
+                        QStringLiteral("SELECT min(ReplacedAt) FROM EH_MedNoteHistory "
+                                       "WHERE PatId = ? AND MedType = ?"),
+                        {text(r, "PatId"), text(r, "MedType")})
+                .toString();
         ASSERT_FALSE(firstSave.isEmpty());
         EXPECT_LE(firstSave, text(r, "LastPrnDataTime"));
         EXPECT_NE(text(r, "MedNote"), Records::NoContent);
     }
-    EXPECT_TRUE(records(QStringLiteral("WHERE LastPrnName IS NULL AND MarkState <> '1'")).isEmpty());
+    EXPECT_TRUE(
+        records(QStringLiteral("WHERE LastPrnName IS NULL AND MarkState <> '1'")).isEmpty());
 }
 
 // The demo must show the lock: a record past its limit, still short enough to be locked on open,
@@ -253,11 +273,13 @@ TEST_P(DemoRecordsTest, exactly_the_unfinished_overdue_record_would_lock)
         SCOPED_TRACE(label(r));
         const QSqlRecord type = typeOf(r);
         const QString hours = text(type, "CompletionTime");
-        const bool late = Records::isLate(kToday, text(r, "RegDate"),
-                                          hours.isEmpty() ? std::nullopt : std::optional<int>(hours.toInt()));
+        const bool late =
+            Records::isLate(kToday, text(r, "RegDate"),
+                            hours.isEmpty() ? std::nullopt : std::optional<int>(hours.toInt()));
         DocumentEditor editor;
         ASSERT_EQ(editor.LoadFromText(r.value(QStringLiteral("MedNote")).toString()), 0);
-        if (text(type, "Limit") == QStringLiteral("1") && late && editor.GetPlainText().size() < 200)
+        if (text(type, "Limit") == QStringLiteral("1") && late &&
+            editor.GetPlainText().size() < 200)
             ++locking;
         else if (text(type, "Limit") == QStringLiteral("1") && late)
             EXPECT_GE(editor.GetPlainText().size(), 200);
@@ -271,21 +293,24 @@ TEST_P(DemoRecordsTest, the_same_day_gives_the_same_rows)
     auto other = TestDatabase::open(GetParam());
     ASSERT_TRUE(other);
     fill(other->db());
-    const QString query = QStringLiteral(
-        "SELECT PatId, MedType, MedNote, RegDate, LastDateTime, SuperiorDoc, SupSaveDataTime, LastPrnName, "
-        "MarkState FROM EH_MedNote ORDER BY PatId, MedType");
+    const QString query = QStringLiteral("SELECT PatId, MedType, MedNote, RegDate, LastDateTime, "
+                                         "SuperiorDoc, SupSaveDataTime, LastPrnName, "
+                                         "MarkState FROM EH_MedNote ORDER BY PatId, MedType");
     const QList<QSqlRecord> a = Sql::rows(db(), query);
     const QList<QSqlRecord> b = Sql::rows(other->db(), query);
     ASSERT_EQ(a.size(), b.size());
     for (int i = 0; i < a.size(); ++i)
         for (int c = 0; c < a[i].count(); ++c)
-            EXPECT_EQ(a[i].value(c).toString(), b[i].value(c).toString()) << label(a[i]) << " column " << c;
-    const QString pages = QStringLiteral("SELECT MedType, InitialPage FROM EH_MedType ORDER BY MedId");
+            EXPECT_EQ(a[i].value(c).toString(), b[i].value(c).toString())
+                << label(a[i]) << " column " << c;
+    const QString pages =
+        QStringLiteral("SELECT MedType, InitialPage FROM EH_MedType ORDER BY MedId");
     const QList<QSqlRecord> pa = Sql::rows(db(), pages);
     const QList<QSqlRecord> pb = Sql::rows(other->db(), pages);
     ASSERT_EQ(pa.size(), pb.size());
     for (int i = 0; i < pa.size(); ++i)
-        EXPECT_EQ(pa[i].value(1).toString(), pb[i].value(1).toString()) << text(pa[i], "MedType").toStdString();
+        EXPECT_EQ(pa[i].value(1).toString(), pb[i].value(1).toString())
+            << text(pa[i], "MedType").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DemoRecordsTest, testing::ValuesIn(allEngines()), EngineName());

@@ -16,9 +16,9 @@ TEST(PrintRulesTest, who_may_print_what)
         const char* refusal;
     };
     const Case cases[] = {
-        {"吴医生", "7", "1", "已保存", ""},                   // the attending doctor
-        {"周主任", "9", "1", "已保存", ""},                   // a higher level
-        {"郑同事", "7", "1", "已保存", "您无权打印此病历!"},  // same level, traced mode
+        {"吴医生", "7", "1", "已保存", ""},                  // the attending doctor
+        {"周主任", "9", "1", "已保存", ""},                  // a higher level
+        {"郑同事", "7", "1", "已保存", "您无权打印此病历!"}, // same level, traced mode
         {"郑同事", "7", "3", "已保存", "您无权打印此病历!"},
         {"郑同事", "7", "5", "已保存", "您无权打印此病历!"},
         {"郑同事", "7", "6", "已保存", "您无权打印此病历!"},
@@ -72,7 +72,8 @@ TEST(PrintRulesTest, what_printing_writes_by_trace_mode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("mode ") + c.mode + " seq " + c.seq);
-        const PrintRules::Mark m = PrintRules::markFor(QString::fromUtf8(c.mode), QString::fromUtf8(c.seq));
+        const PrintRules::Mark m =
+            PrintRules::markFor(QString::fromUtf8(c.mode), QString::fromUtf8(c.seq));
         EXPECT_EQ(m.print, c.print);
         EXPECT_EQ(m.newMarkState, QString::fromUtf8(c.newMark));
         EXPECT_EQ(m.contextLastPrinter, c.lastPrinter);

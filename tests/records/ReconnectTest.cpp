@@ -1,5 +1,5 @@
-#include "CuttingProxy.h"
 #include "../data/Fixtures.h"
+#include "CuttingProxy.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingMessages.h"
 #include "support/TestDatabase.h"

@@ -26,8 +26,8 @@ protected:
         Fixtures::addUser(db(), Cardio, QStringLiteral("吴医生"), QString(), QStringLiteral("7"));
         Fixtures::addUser(db(), Cardio, QStringLiteral("周主任"), QString(), QStringLiteral("9"));
         Fixtures::addUser(db(), Cardio, QStringLiteral("郑同事"), QString(), QStringLiteral("7"));
-        Fixtures::addPatient(db(), QStringLiteral("1001"), QStringLiteral("陈建华"), Cardio, QStringLiteral("吴医生"),
-                             QStringLiteral("0"));
+        Fixtures::addPatient(db(), QStringLiteral("1001"), QStringLiteral("陈建华"), Cardio,
+                             QStringLiteral("吴医生"), QStringLiteral("0"));
     }
     QSqlDatabase db() const { return database->db(); }
 
@@ -89,7 +89,8 @@ TEST_F(RecordSessionTest, opening_stored_text_initial_page_blank_and_unreadable)
         EXPECT_EQ(editor->GetPlainText(), QString::fromUtf8(c.text));
         EXPECT_EQ(ctx->SaveFlag, QString::fromUtf8(c.saveFlag));
         EXPECT_EQ(editor->GetDocumentMode() == 1, c.readOnly);
-        EXPECT_EQ(messages.shown.isEmpty(), !c.readOnly) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(messages.shown.isEmpty(), !c.readOnly)
+            << messages.texts().join(QLatin1Char('|')).toStdString();
     }
     // The damaged record is never overwritten by the empty page shown in its place.
     messages.shown.clear();
@@ -100,8 +101,10 @@ TEST_F(RecordSessionTest, opening_stored_text_initial_page_blank_and_unreadable)
 
 TEST_F(RecordSessionTest, overdue_nearly_empty_record_locks_by_the_database_clock)
 {
-    addType(db(), Admission, QStringLiteral("1"), QStringLiteral("无内容"), QStringLiteral("1"), 24);
-    record(QStringLiteral("1"), documentText(QStringLiteral("短")), QStringLiteral("2000-01-01 08:00:00"));
+    addType(db(), Admission, QStringLiteral("1"), QStringLiteral("无内容"), QStringLiteral("1"),
+            24);
+    record(QStringLiteral("1"), documentText(QStringLiteral("短")),
+           QStringLiteral("2000-01-01 08:00:00"));
     openAs(QStringLiteral("吴医生"));
     EXPECT_EQ(editor->GetDocumentMode(), 1);
     EXPECT_EQ(ctx->Rw, QStringLiteral("R"));
@@ -129,7 +132,8 @@ TEST_F(RecordSessionTest, overdue_nearly_empty_record_locks_by_the_database_cloc
     openAs(QStringLiteral("吴医生"));
     EXPECT_EQ(editor->GetDocumentMode(), 0);
     EXPECT_EQ(session->lockNotice(), QString());
-    Sql::exec(db(), QStringLiteral("UPDATE EH_MedNote SET RW = 'W', MedNote = ?"), {documentText(QStringLiteral("短"))});
+    Sql::exec(db(), QStringLiteral("UPDATE EH_MedNote SET RW = 'W', MedNote = ?"),
+              {documentText(QStringLiteral("短"))});
     openAs(QStringLiteral("吴医生"));
     EXPECT_EQ(editor->GetDocumentMode(), 0);
 }
@@ -186,8 +190,9 @@ TEST_F(RecordSessionTest, save_refusals_conflicts_and_the_missing_admission)
 
     // Somebody else saves meanwhile: this save is refused and the text stays in the editor.
     ctx->InDate = QStringLiteral("2026-12-01 09:30:00");
-    Sql::exec(db(), QStringLiteral("UPDATE EH_MedNote SET SaveSeq = SaveSeq + 1, SuperiorDoc = '周主任', "
-                                   "SupSaveDataTime = '2026-12-05 10:00:00'"));
+    Sql::exec(db(),
+              QStringLiteral("UPDATE EH_MedNote SET SaveSeq = SaveSeq + 1, SuperiorDoc = '周主任', "
+                             "SupSaveDataTime = '2026-12-05 10:00:00'"));
     session->save();
     EXPECT_TRUE(messages.last().contains(QStringLiteral("周主任")));
     EXPECT_TRUE(editor->GetPlainText().contains(QStringLiteral("同事补充")));
@@ -205,8 +210,10 @@ TEST_F(RecordSessionTest, save_refusals_conflicts_and_the_missing_admission)
 
 TEST_F(RecordSessionTest, late_save_asks_unless_the_record_is_long_enough)
 {
-    addType(db(), Admission, QStringLiteral("1"), QStringLiteral("无内容"), QStringLiteral("1"), 24);
-    record(QStringLiteral("1"), documentText(QString(300, QChar(0x5b57))), QStringLiteral("2000-01-01 08:00:00"));
+    addType(db(), Admission, QStringLiteral("1"), QStringLiteral("无内容"), QStringLiteral("1"),
+            24);
+    record(QStringLiteral("1"), documentText(QString(300, QChar(0x5b57))),
+           QStringLiteral("2000-01-01 08:00:00"));
     openAs(QStringLiteral("吴医生"));
     session->save();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("档案保存成功！")});
@@ -227,12 +234,18 @@ TEST_F(RecordSessionTest, submission_of_a_mode_seven_record)
     Sql::exec(db(), QStringLiteral("UPDATE EH_MedNote SET Submit = '0'"));
     bool visible = false, enabled = false;
     openAs(QStringLiteral("周主任"));
-    QObject::connect(session.get(), &RecordSession::submitState, [&](bool v, bool e) { visible = v; enabled = e; });
+    QObject::connect(session.get(), &RecordSession::submitState, [&](bool v, bool e) {
+        visible = v;
+        enabled = e;
+    });
     session->submit();
     EXPECT_EQ(messages.last(), QStringLiteral("您无权提交此病历！"));
 
     openAs(QStringLiteral("吴医生"));
-    QObject::connect(session.get(), &RecordSession::submitState, [&](bool v, bool e) { visible = v; enabled = e; });
+    QObject::connect(session.get(), &RecordSession::submitState, [&](bool v, bool e) {
+        visible = v;
+        enabled = e;
+    });
     ctx->InDate = QStringLiteral("2026-12-01 09:30:00");
     session->submit();
     EXPECT_EQ(messages.shown[messages.shown.size() - 2].text,

@@ -9,14 +9,23 @@ using Kind = Plan::Kind;
 
 namespace {
 
-enum Who { Sup, Aut, Same, Jun, Other8NotAuthor };
+enum Who
+{
+    Sup,
+    Aut,
+    Same,
+    Jun,
+    Other8NotAuthor
+};
 
 Facts facts(const char* mode, Who who, bool late = false, const char* submit = "", int length = 50,
             const char* limit = "1")
 {
     Facts f;
     f.mode = QString::fromUtf8(mode);
-    f.ownLevel = who == Sup ? QStringLiteral("9") : who == Jun ? QStringLiteral("7") : QStringLiteral("8");
+    f.ownLevel = who == Sup   ? QStringLiteral("9")
+                 : who == Jun ? QStringLiteral("7")
+                              : QStringLiteral("8");
     f.doctorLevel = QStringLiteral("8");
     f.author = who == Aut;
     f.submitFlag = QString::fromUtf8(submit);
@@ -45,7 +54,8 @@ TEST(SaveRulesTest, the_mode_table)
         {facts("1", Jun), Kind::Refuse, false, false, "您无权保存此病历!"},
         {facts("1", Aut), Kind::AuthorSave, false, false, ""},
         {facts("1", Aut, true), Kind::AuthorSave, true, false, ""},
-        {facts("1", Aut, true, "", 101), Kind::AuthorSave, false, false, ""},  // long enough: no question
+        {facts("1", Aut, true, "", 101), Kind::AuthorSave, false, false,
+         ""}, // long enough: no question
         {facts("1", Aut, true, "", 100), Kind::AuthorSave, true, false, ""},
         {facts("1", Aut, true, "", 500, "0"), Kind::AuthorSave, true, false, ""}, // no limit: asks
         {facts("1", Sup, true), Kind::SuperiorSave, false, false, ""},

@@ -10,14 +10,22 @@ namespace {
 
 // Ranks of the table rows: the doctor is level 8; the operator is 9 (superior), 8 and the
 // attending doctor (author), 8 and somebody else (same level), or 7 (junior).
-enum Who { Sup, Aut, Same, Jun };
+enum Who
+{
+    Sup,
+    Aut,
+    Same,
+    Jun
+};
 
 Facts facts(const char* mode, Who who, const char* printed = "", const char* superior = "",
             const char* submit = "", const char* rw = "")
 {
     Facts f;
     f.mode = QString::fromUtf8(mode);
-    f.ownLevel = who == Sup ? QStringLiteral("9") : who == Jun ? QStringLiteral("7") : QStringLiteral("8");
+    f.ownLevel = who == Sup   ? QStringLiteral("9")
+                 : who == Jun ? QStringLiteral("7")
+                              : QStringLiteral("8");
     f.doctorLevel = QStringLiteral("8");
     f.author = who == Aut;
     f.lastPrnName = QString::fromUtf8(printed);
@@ -32,16 +40,36 @@ QString describe(const Outcome& o)
     QStringList parts;
     for (const Action& a : o.actions) {
         switch (a.step) {
-        case Step::TrackAsLabel: parts << QStringLiteral("label+on"); break;
-        case Step::TrackOn: parts << QStringLiteral("on"); break;
-        case Step::TrackOff: parts << QStringLiteral("off"); break;
-        case Step::TraceColours: parts << QStringLiteral("colour"); break;
-        case Step::BlackInsertions: parts << QStringLiteral("black"); break;
-        case Step::Lock: parts << QStringLiteral("lock"); break;
-        case Step::Unlock: parts << QStringLiteral("unlock"); break;
-        case Step::Refuse: parts << QStringLiteral("refuse"); break;
-        case Step::Message: parts << QStringLiteral("say:") + a.text; break;
-        case Step::SetLabel: parts << QStringLiteral("label"); break;
+        case Step::TrackAsLabel:
+            parts << QStringLiteral("label+on");
+            break;
+        case Step::TrackOn:
+            parts << QStringLiteral("on");
+            break;
+        case Step::TrackOff:
+            parts << QStringLiteral("off");
+            break;
+        case Step::TraceColours:
+            parts << QStringLiteral("colour");
+            break;
+        case Step::BlackInsertions:
+            parts << QStringLiteral("black");
+            break;
+        case Step::Lock:
+            parts << QStringLiteral("lock");
+            break;
+        case Step::Unlock:
+            parts << QStringLiteral("unlock");
+            break;
+        case Step::Refuse:
+            parts << QStringLiteral("refuse");
+            break;
+        case Step::Message:
+            parts << QStringLiteral("say:") + a.text;
+            break;
+        case Step::SetLabel:
+            parts << QStringLiteral("label");
+            break;
         }
     }
     return parts.join(QLatin1Char(' '));
@@ -154,8 +182,10 @@ TEST(TraceRulesTest, mode_names_and_labels)
     EXPECT_EQ(normalizeMode(QStringLiteral("全不留痕")), QStringLiteral("2"));
     EXPECT_EQ(normalizeMode(QStringLiteral("私有状态")), QStringLiteral("3"));
     EXPECT_EQ(normalizeMode(QStringLiteral("全部留痕")), QStringLiteral("4"));
-    EXPECT_EQ(describe(decide(When::Setup, facts("全部留痕", Jun))), QStringLiteral("label on black"));
-    EXPECT_EQ(revisionLabel(QStringLiteral(" 周主任 "), QStringLiteral("2")), QStringLiteral("周主任:2"));
+    EXPECT_EQ(describe(decide(When::Setup, facts("全部留痕", Jun))),
+              QStringLiteral("label on black"));
+    EXPECT_EQ(revisionLabel(QStringLiteral(" 周主任 "), QStringLiteral("2")),
+              QStringLiteral("周主任:2"));
 }
 
 TEST(TraceRulesTest, missing_rank_refuses_in_words_instead_of_failing)

@@ -2,7 +2,10 @@
 
 RecordingMessages::RecordingMessages() : m_previous(Messages::install(this)) {}
 
-RecordingMessages::~RecordingMessages() { Messages::install(m_previous); }
+RecordingMessages::~RecordingMessages()
+{
+    Messages::install(m_previous);
+}
 
 bool RecordingMessages::ask(const QString& text)
 {

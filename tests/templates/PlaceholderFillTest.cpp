@@ -46,10 +46,11 @@ TEST(PlaceholderFillTest, replaces_every_placeholder_and_leaves_the_hand_filled_
         "出生{出生日期} 书写{操作员} 留给医生:{医院名称} ××× ×××医师 {邮编} {电话} {@@@@}"));
     FillPlaceholders(editor, ctx);
     EXPECT_EQ(editor.GetPlainText(),
-              QStringLiteral("岚舟市第一人民医院 心血管内科 住院号00186501 姓名王振华王振华 年龄67岁 性别男 "
-                             "籍贯江苏省南京市 诊断1:急性心肌梗死 诊断3:| 入院2026-12-02 00:00 "
-                             "时间2026-12-02 00:00 2026/12/02 00:00 出生1959-05-06 书写王建华 "
-                             "留给医生:{医院名称} ××× ×××医师 {邮编} {电话} {@@@@}"));
+              QStringLiteral(
+                  "岚舟市第一人民医院 心血管内科 住院号00186501 姓名王振华王振华 年龄67岁 性别男 "
+                  "籍贯江苏省南京市 诊断1:急性心肌梗死 诊断3:| 入院2026-12-02 00:00 "
+                  "时间2026-12-02 00:00 2026/12/02 00:00 出生1959-05-06 书写王建华 "
+                  "留给医生:{医院名称} ××× ×××医师 {邮编} {电话} {@@@@}"));
 }
 
 TEST(PlaceholderFillTest, order_puts_specific_placeholders_before_their_prefixes)
@@ -73,16 +74,51 @@ TEST(PlaceholderFillTest, each_placeholder_takes_its_own_field)
     c.setPatId(QStringLiteral("P"));
     int n = 0;
     auto v = [&n] { return QStringLiteral("v%1").arg(++n); };
-    QString* fields[] = {&c.MedOffice, &c.PatName, &c.Age, &c.Sex, &c.Folk, &c.Occupation, &c.Marriage,
-                         &c.IDNumber, &c.Native, &c.NativeCity, &c.NativeCounty, &c.NativePlaceProvince,
-                         &c.NativePlaceCity, &c.CurrAddressProvince, &c.CurrAddressCity,
-                         &c.CurrAddressCounty, &c.CurrAddressTel, &c.CurrAddressZip, &c.DetailedAddress,
-                         &c.RegAddressProvince, &c.RegAddressCity, &c.RegAddressCounty, &c.RegAddressZip,
-                         &c.WorkAddress, &c.WorkTel, &c.WorkZip, &c.Linkman, &c.LinkmanRelation,
-                         &c.LinkmanTel, &c.LinkmanAddress, &c.Room, &c.BedNumber, &c.MainNarrative,
-                         &c.Outpatientdiagnosis, &c.Diagnosis1, &c.Diagnosis2, &c.Diagnosis3, &c.Diagnosis4,
-                         &c.InDateYear, &c.InDateMonth, &c.InDateDay, &c.InDateHour, &c.InDateMinute,
-                         &c.Operator, &c.BirthDate};
+    QString* fields[] = {&c.MedOffice,
+                         &c.PatName,
+                         &c.Age,
+                         &c.Sex,
+                         &c.Folk,
+                         &c.Occupation,
+                         &c.Marriage,
+                         &c.IDNumber,
+                         &c.Native,
+                         &c.NativeCity,
+                         &c.NativeCounty,
+                         &c.NativePlaceProvince,
+                         &c.NativePlaceCity,
+                         &c.CurrAddressProvince,
+                         &c.CurrAddressCity,
+                         &c.CurrAddressCounty,
+                         &c.CurrAddressTel,
+                         &c.CurrAddressZip,
+                         &c.DetailedAddress,
+                         &c.RegAddressProvince,
+                         &c.RegAddressCity,
+                         &c.RegAddressCounty,
+                         &c.RegAddressZip,
+                         &c.WorkAddress,
+                         &c.WorkTel,
+                         &c.WorkZip,
+                         &c.Linkman,
+                         &c.LinkmanRelation,
+                         &c.LinkmanTel,
+                         &c.LinkmanAddress,
+                         &c.Room,
+                         &c.BedNumber,
+                         &c.MainNarrative,
+                         &c.Outpatientdiagnosis,
+                         &c.Diagnosis1,
+                         &c.Diagnosis2,
+                         &c.Diagnosis3,
+                         &c.Diagnosis4,
+                         &c.InDateYear,
+                         &c.InDateMonth,
+                         &c.InDateDay,
+                         &c.InDateHour,
+                         &c.InDateMinute,
+                         &c.Operator,
+                         &c.BirthDate};
     for (QString* f : fields)
         *f = v();
     const struct
@@ -90,34 +126,67 @@ TEST(PlaceholderFillTest, each_placeholder_takes_its_own_field)
         const char* placeholder;
         const QString& value;
     } table[] = {
-        {"{住院科室}", c.MedOffice}, {"{住院号}", c.PatId()}, {"{姓名}", c.PatName}, {"{年龄}", c.Age},
-        {"{性别}", c.Sex}, {"{民族}", c.Folk}, {"{职业}", c.Occupation}, {"{婚姻}", c.Marriage},
-        {"{身份证号}", c.IDNumber}, {"{出生地省}", c.Native}, {"{出生地市}", c.NativeCity},
-        {"{出生地县区}", c.NativeCounty}, {"{籍贯省}", c.NativePlaceProvince}, {"{籍贯市}", c.NativePlaceCity},
-        {"{现住址省}", c.CurrAddressProvince}, {"{现住址市}", c.CurrAddressCity},
-        {"{现住址县区}", c.CurrAddressCounty}, {"{现住址电话}", c.CurrAddressTel},
-        {"{现住址邮编}", c.CurrAddressZip}, {"{详细住址}", c.DetailedAddress}, {"{住址}", c.DetailedAddress},
-        {"{户口地址省}", c.RegAddressProvince}, {"{户口地址市}", c.RegAddressCity},
-        {"{户口地址县区}", c.RegAddressCounty}, {"{户口地址邮编}", c.RegAddressZip},
-        {"{工作单位}", c.WorkAddress}, {"{工作单位电话}", c.WorkTel}, {"{工作单位邮编}", c.WorkZip},
-        {"{联系人}", c.Linkman}, {"{关系}", c.LinkmanRelation}, {"{联系人电话}", c.LinkmanTel},
-        {"{联系人地址}", c.LinkmanAddress}, {"{病房}", c.Room}, {"{床号}", c.BedNumber},
-        {"{主诉}", c.MainNarrative}, {"{门急诊诊断}", c.Outpatientdiagnosis}, {"{诊断1}", c.Diagnosis1},
-        {"{诊断2}", c.Diagnosis2}, {"{诊断3}", c.Diagnosis3}, {"{诊断4}", c.Diagnosis4},
-        {"{年}", c.InDateYear}, {"{月}", c.InDateMonth}, {"{日}", c.InDateDay}, {"{时}", c.InDateHour},
-        {"{分}", c.InDateMinute}, {"{操作员}", c.Operator}, {"{出生日期}", c.BirthDate},
+        {"{住院科室}", c.MedOffice},
+        {"{住院号}", c.PatId()},
+        {"{姓名}", c.PatName},
+        {"{年龄}", c.Age},
+        {"{性别}", c.Sex},
+        {"{民族}", c.Folk},
+        {"{职业}", c.Occupation},
+        {"{婚姻}", c.Marriage},
+        {"{身份证号}", c.IDNumber},
+        {"{出生地省}", c.Native},
+        {"{出生地市}", c.NativeCity},
+        {"{出生地县区}", c.NativeCounty},
+        {"{籍贯省}", c.NativePlaceProvince},
+        {"{籍贯市}", c.NativePlaceCity},
+        {"{现住址省}", c.CurrAddressProvince},
+        {"{现住址市}", c.CurrAddressCity},
+        {"{现住址县区}", c.CurrAddressCounty},
+        {"{现住址电话}", c.CurrAddressTel},
+        {"{现住址邮编}", c.CurrAddressZip},
+        {"{详细住址}", c.DetailedAddress},
+        {"{住址}", c.DetailedAddress},
+        {"{户口地址省}", c.RegAddressProvince},
+        {"{户口地址市}", c.RegAddressCity},
+        {"{户口地址县区}", c.RegAddressCounty},
+        {"{户口地址邮编}", c.RegAddressZip},
+        {"{工作单位}", c.WorkAddress},
+        {"{工作单位电话}", c.WorkTel},
+        {"{工作单位邮编}", c.WorkZip},
+        {"{联系人}", c.Linkman},
+        {"{关系}", c.LinkmanRelation},
+        {"{联系人电话}", c.LinkmanTel},
+        {"{联系人地址}", c.LinkmanAddress},
+        {"{病房}", c.Room},
+        {"{床号}", c.BedNumber},
+        {"{主诉}", c.MainNarrative},
+        {"{门急诊诊断}", c.Outpatientdiagnosis},
+        {"{诊断1}", c.Diagnosis1},
+        {"{诊断2}", c.Diagnosis2},
+        {"{诊断3}", c.Diagnosis3},
+        {"{诊断4}", c.Diagnosis4},
+        {"{年}", c.InDateYear},
+        {"{月}", c.InDateMonth},
+        {"{日}", c.InDateDay},
+        {"{时}", c.InDateHour},
+        {"{分}", c.InDateMinute},
+        {"{操作员}", c.Operator},
+        {"{出生日期}", c.BirthDate},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.placeholder);
         DocumentEditor editor;
-        editor.InsertText(QStringLiteral("[") + QString::fromUtf8(row.placeholder) + QStringLiteral("]"));
+        editor.InsertText(QStringLiteral("[") + QString::fromUtf8(row.placeholder) +
+                          QStringLiteral("]"));
         FillPlaceholders(editor, c);
         EXPECT_EQ(editor.GetPlainText(), QStringLiteral("[") + row.value + QStringLiteral("]"));
     }
     DocumentEditor editor;
     editor.InsertText(QStringLiteral("{籍贯}|{入院日期}|{入院时间}"));
     FillPlaceholders(editor, c);
-    EXPECT_EQ(editor.GetPlainText(), c.NativePlaceProvince + c.NativePlaceCity + QStringLiteral("|") +
+    EXPECT_EQ(editor.GetPlainText(), c.NativePlaceProvince + c.NativePlaceCity +
+                                         QStringLiteral("|") +
                                          QStringLiteral("v39-v40-v41 v42:v43|v39-v40-v41 v42:v43"));
 }
 

@@ -59,14 +59,14 @@ QImage canvas(int w, int h)
     return img;
 }
 
-void begin(QPainter &p)
+void begin(QPainter& p)
 {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
 }
 
-void save(const QImage &img, const QString &name)
+void save(const QImage& img, const QString& name)
 {
     const QString path = outDir + QLatin1Char('/') + name;
     if (!img.save(path, "PNG")) {
@@ -76,7 +76,7 @@ void save(const QImage &img, const QString &name)
     ++written;
 }
 
-QPen pen(const QColor &c, qreal w)
+QPen pen(const QColor& c, qreal w)
 {
     QPen p(c, w);
     p.setCapStyle(Qt::RoundCap);
@@ -86,7 +86,7 @@ QPen pen(const QColor &c, qreal w)
 
 // Punches a transparent ring so a badge stays legible over the main shape
 // on any toolbar colour.
-void cutCircle(QPainter &p, QPointF c, qreal r)
+void cutCircle(QPainter& p, QPointF c, qreal r)
 {
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_Clear);
@@ -96,9 +96,14 @@ void cutCircle(QPainter &p, QPointF c, qreal r)
     p.restore();
 }
 
-enum class Badge { Plus, Minus, Cross };
+enum class Badge
+{
+    Plus,
+    Minus,
+    Cross
+};
 
-void badge(QPainter &p, QPointF c, qreal r, Badge kind)
+void badge(QPainter& p, QPointF c, qreal r, Badge kind)
 {
     cutCircle(p, c, r + 1.6);
     const QColor fill = kind == Badge::Plus ? pal::green : pal::red;
@@ -120,7 +125,7 @@ void badge(QPainter &p, QPointF c, qreal r, Badge kind)
 
 // Head-and-shoulders silhouette fitted to `box`; the small gap under the
 // head keeps it readable at 16 px.
-void person(QPainter &p, const QRectF &box, const QColor &fill, bool female = false)
+void person(QPainter& p, const QRectF& box, const QColor& fill, bool female = false)
 {
     const qreal w = box.width(), h = box.height();
     const qreal cx = box.center().x();
@@ -179,8 +184,8 @@ void person(QPainter &p, const QRectF &box, const QColor &fill, bool female = fa
 
 // A sheet of paper with a folded corner; edges sit on half pixels so the
 // 1 px outline stays sharp.
-void document(QPainter &p, const QRectF &r, int lines = 3, const QColor &sheet = pal::paper,
-              const QColor &edge = pal::paperEdge)
+void document(QPainter& p, const QRectF& r, int lines = 3, const QColor& sheet = pal::paper,
+              const QColor& edge = pal::paperEdge)
 {
     const qreal f = qMin(r.width(), r.height()) * 0.32;
     QPainterPath pg;
@@ -214,7 +219,7 @@ void document(QPainter &p, const QRectF &r, int lines = 3, const QColor &sheet =
     }
 }
 
-void printer(QPainter &p, const QRectF &r)
+void printer(QPainter& p, const QRectF& r)
 {
     // r is the whole printer including the paper that sticks out.
     const qreal w = r.width(), h = r.height();
@@ -244,7 +249,7 @@ void printer(QPainter &p, const QRectF &r)
     p.drawRect(R(8.5, 22.6, 6, 1.6));
 }
 
-void disk(QPainter &p, const QRectF &r)
+void disk(QPainter& p, const QRectF& r)
 {
     const qreal s = r.width() / 24.0;
     auto R = [&](qreal x, qreal y, qreal w, qreal h) {
@@ -278,7 +283,7 @@ void disk(QPainter &p, const QRectF &r)
     p.drawRect(R(6.5, 19, 8, 1.6));
 }
 
-void box(QPainter &p, const QRectF &r, bool lid)
+void box(QPainter& p, const QRectF& r, bool lid)
 {
     // r covers body (and lid when present).
     const qreal s = r.width() / 26.0;
@@ -304,7 +309,7 @@ void box(QPainter &p, const QRectF &r, bool lid)
     p.drawRoundedRect(R(9, bodyTop + 4, 8, 3), 1.5 * s, 1.5 * s);
 }
 
-void arrow(QPainter &p, QPointF from, QPointF to, const QColor &c, qreal width, qreal head)
+void arrow(QPainter& p, QPointF from, QPointF to, const QColor& c, qreal width, qreal head)
 {
     const QLineF l(from, to);
     const qreal ang = qDegreesToRadians(-l.angle());
@@ -321,7 +326,7 @@ void arrow(QPainter &p, QPointF from, QPointF to, const QColor &c, qreal width, 
     p.drawPolygon(tri);
 }
 
-void pencil(QPainter &p, QPointF tip, qreal len, qreal width)
+void pencil(QPainter& p, QPointF tip, qreal len, qreal width)
 {
     // Laid out along +x, then rotated to point down-left.
     p.save();
@@ -357,9 +362,9 @@ void pencil(QPainter &p, QPointF tip, qreal len, qreal width)
 
 // ---------------------------------------------------------------- toolbar
 
-using Painter = std::function<void(QPainter &)>;
+using Painter = std::function<void(QPainter&)>;
 
-void icon32(const QString &name, const Painter &draw)
+void icon32(const QString& name, const Painter& draw)
 {
     QImage img = canvas(32, 32);
     QPainter p(&img);
@@ -371,11 +376,11 @@ void icon32(const QString &name, const Painter &draw)
 
 void toolbarIcons()
 {
-    icon32("tb_register.png", [](QPainter &p) {
+    icon32("tb_register.png", [](QPainter& p) {
         person(p, QRectF(2, 3, 21, 25), pal::blue);
         badge(p, QPointF(24, 24), 6.5, Badge::Plus);
     });
-    icon32("tb_change_info.png", [](QPainter &p) {
+    icon32("tb_change_info.png", [](QPainter& p) {
         person(p, QRectF(2, 3, 21, 25), pal::blue);
         // Clear a diagonal lane for the pencil.
         p.save();
@@ -385,25 +390,25 @@ void toolbarIcons()
         p.restore();
         pencil(p, QPointF(15.5, 30), 19, 5.2);
     });
-    icon32("tb_delete_reg.png", [](QPainter &p) {
+    icon32("tb_delete_reg.png", [](QPainter& p) {
         person(p, QRectF(2, 3, 21, 25), pal::blue);
         badge(p, QPointF(24, 24), 6.5, Badge::Minus);
     });
 
-    icon32("tb_add_type.png", [](QPainter &p) {
+    icon32("tb_add_type.png", [](QPainter& p) {
         document(p, QRectF(5.5, 2.5, 19, 26), 4);
         badge(p, QPointF(24, 24), 6.5, Badge::Plus);
     });
-    icon32("tb_delete_type.png", [](QPainter &p) {
+    icon32("tb_delete_type.png", [](QPainter& p) {
         document(p, QRectF(5.5, 2.5, 19, 26), 4);
         badge(p, QPointF(24, 24), 6.5, Badge::Cross);
     });
-    icon32("tb_templates.png", [](QPainter &p) {
+    icon32("tb_templates.png", [](QPainter& p) {
         document(p, QRectF(12.5, 1.5, 16, 21), 0, pal::blueLight, pal::blue);
         document(p, QRectF(8.5, 5.5, 16, 21), 0, QColor("#EEF5FB"), pal::blue);
         document(p, QRectF(4.5, 9.5, 16, 21), 3);
     });
-    icon32("tb_save_template.png", [](QPainter &p) {
+    icon32("tb_save_template.png", [](QPainter& p) {
         document(p, QRectF(9.5, 1.5, 17, 22), 0, pal::blueLight, pal::blue);
         document(p, QRectF(4.5, 5.5, 17, 22), 3);
         p.save();
@@ -415,7 +420,7 @@ void toolbarIcons()
         disk(p, QRectF(16, 16, 15, 15));
     });
 
-    icon32("tb_open.png", [](QPainter &p) {
+    icon32("tb_open.png", [](QPainter& p) {
         QPainterPath back;
         back.moveTo(2.5, 7);
         back.quadTo(2.5, 5, 4.5, 5);
@@ -446,10 +451,10 @@ void toolbarIcons()
         p.drawPath(front);
     });
 
-    icon32("tb_save.png", [](QPainter &p) { disk(p, QRectF(4, 4, 24, 24)); });
+    icon32("tb_save.png", [](QPainter& p) { disk(p, QRectF(4, 4, 24, 24)); });
 
-    icon32("tb_archive.png", [](QPainter &p) { box(p, QRectF(3, 4, 26, 26), true); });
-    icon32("tb_unarchive.png", [](QPainter &p) {
+    icon32("tb_archive.png", [](QPainter& p) { box(p, QRectF(3, 4, 26, 26), true); });
+    icon32("tb_unarchive.png", [](QPainter& p) {
         box(p, QRectF(3, 7, 26, 26 * 23 / 26.0), false);
         p.save();
         p.setCompositionMode(QPainter::CompositionMode_Clear);
@@ -459,8 +464,8 @@ void toolbarIcons()
         arrow(p, QPointF(16, 22), QPointF(16, 1.5), pal::blue, 3.0, 6.5);
     });
 
-    icon32("tb_print.png", [](QPainter &p) { printer(p, QRectF(3, 3, 26, 26)); });
-    icon32("tb_print_orders.png", [](QPainter &p) {
+    icon32("tb_print.png", [](QPainter& p) { printer(p, QRectF(3, 3, 26, 26)); });
+    icon32("tb_print_orders.png", [](QPainter& p) {
         // An order sheet (bulleted list) in front of a printer.
         p.setPen(pen(pal::paperEdge, 1.0));
         p.setBrush(pal::paper);
@@ -482,7 +487,7 @@ void toolbarIcons()
         printer(p, QRectF(13, 13, 18.5, 18.5));
     });
 
-    icon32("tb_exit.png", [](QPainter &p) {
+    icon32("tb_exit.png", [](QPainter& p) {
         QRadialGradient g(QPointF(12, 10), 20);
         g.setColorAt(0, QColor("#E8675B"));
         g.setColorAt(1, pal::redDark);
@@ -495,7 +500,7 @@ void toolbarIcons()
         p.drawLine(QPointF(16, 7.5), QPointF(16, 15.5));
     });
 
-    icon32("tb_notice.png", [](QPainter &p) {
+    icon32("tb_notice.png", [](QPainter& p) {
         QPainterPath tri;
         tri.moveTo(16, 4);
         tri.lineTo(29, 27);
@@ -519,7 +524,7 @@ void toolbarIcons()
         p.drawEllipse(QPointF(16, 23.8), 1.7, 1.7);
     });
 
-    icon32("tb_cards.png", [](QPainter &p) {
+    icon32("tb_cards.png", [](QPainter& p) {
         const QColor fills[4] = {pal::blue, pal::rose, pal::rose, pal::blue};
         for (int i = 0; i < 4; ++i) {
             const QRectF r(2.5 + (i % 2) * 14, 4.5 + (i / 2) * 13, 13, 11);
@@ -537,7 +542,7 @@ void toolbarIcons()
         }
     });
 
-    icon32("tb_locate_card.png", [](QPainter &p) {
+    icon32("tb_locate_card.png", [](QPainter& p) {
         const QRectF r(1.5, 4.5, 23, 16);
         p.setPen(pen(pal::paperEdge, 1.0));
         p.setBrush(pal::paper);
@@ -562,8 +567,8 @@ void toolbarIcons()
         p.drawEllipse(c, 1.4, 1.4);
     });
 
-    icon32("tb_transfer.png", [](QPainter &p) {
-        auto ward = [&](const QRectF &r, const QColor &c) {
+    icon32("tb_transfer.png", [](QPainter& p) {
+        auto ward = [&](const QRectF& r, const QColor& c) {
             QLinearGradient g(r.topLeft(), r.bottomLeft());
             g.setColorAt(0, c.lighter(112));
             g.setColorAt(1, c);
@@ -596,7 +601,7 @@ void toolbarIcons()
         bend(QPointF(14.5, 23.5), QPointF(8.5, 23.5), QPointF(8.5, 20), QPointF(8.5, 16.5));
     });
 
-    icon32("tb_hospital.png", [](QPainter &p) {
+    icon32("tb_hospital.png", [](QPainter& p) {
         p.setPen(pen(pal::paperEdge, 1.0));
         p.setBrush(QColor("#EAF2F9"));
         p.drawRect(QRectF(2.5, 13.5, 6, 15));
@@ -620,7 +625,7 @@ void toolbarIcons()
         p.drawLine(QPointF(1.5, 29), QPointF(30.5, 29));
     });
 
-    icon32("tb_notes.png", [](QPainter &p) {
+    icon32("tb_notes.png", [](QPainter& p) {
         p.setPen(pen(pal::paperEdge, 1.0));
         p.setBrush(pal::paper);
         p.drawRoundedRect(QRectF(7.5, 24.5, 20, 4), 1, 1);
@@ -736,7 +741,7 @@ void appIcon()
 
 // ---------------------------------------------------------------- tree
 
-void icon16(const QString &name, const Painter &draw)
+void icon16(const QString& name, const Painter& draw)
 {
     QImage img = canvas(16, 16);
     QPainter p(&img);
@@ -748,10 +753,11 @@ void icon16(const QString &name, const Painter &draw)
 
 void treeIcons()
 {
-    icon16("tree_patient_male.png", [](QPainter &p) { person(p, QRectF(2, 1, 12, 14), pal::blue); });
+    icon16("tree_patient_male.png",
+           [](QPainter& p) { person(p, QRectF(2, 1, 12, 14), pal::blue); });
     icon16("tree_patient_female.png",
-           [](QPainter &p) { person(p, QRectF(2, 1, 12, 14), pal::rose, true); });
-    icon16("tree_document.png", [](QPainter &p) {
+           [](QPainter& p) { person(p, QRectF(2, 1, 12, 14), pal::rose, true); });
+    icon16("tree_document.png", [](QPainter& p) {
         const QRectF r(2.5, 0.5, 11, 15);
         QPainterPath pg;
         pg.moveTo(r.left(), r.top());
@@ -777,7 +783,7 @@ void treeIcons()
         p.setPen(pen(pal::paperEdge, 1.0));
         p.drawPath(fp);
     });
-    icon16("tree_fixed_entry.png", [](QPainter &p) {
+    icon16("tree_fixed_entry.png", [](QPainter& p) {
         // A sheet that always exists for a patient: page with a pinned tab.
         p.setPen(pen(pal::paperEdge, 1.0));
         p.setBrush(pal::paper);
@@ -804,7 +810,7 @@ void treeIcons()
 // The formatting toolbar is denser than the main one, so its icons are drawn
 // for 24 px directly rather than shrunk from the 32 px family: shrinking
 // would put every edge between pixels.
-void icon24(const QString &name, const Painter &draw)
+void icon24(const QString& name, const Painter& draw)
 {
     QImage img = canvas(24, 24);
     QPainter p(&img);
@@ -818,15 +824,16 @@ void icon24(const QString &name, const Painter &draw)
 // stems over two pixels. Fitting by hand — flat tops and the baseline on
 // whole pixels, the main stem stretched to a whole width — is what a font's
 // own hinting would do for text on screen.
-struct Fit {
-    qreal left;     // where the outline's leftmost point lands
+struct Fit
+{
+    qreal left; // where the outline's leftmost point lands
     qreal baseline;
-    qreal height;   // from the baseline to the outline's top
-    qreal stem = 0; // wanted width of the first stem met from the left; 0 keeps proportions
+    qreal height;      // from the baseline to the outline's top
+    qreal stem = 0;    // wanted width of the first stem met from the left; 0 keeps proportions
     qreal probe = 0.3; // where that stem is measured, as a fraction down from the top
 };
 
-QFont letterFont(const QString &family = QStringLiteral("Noto Sans CJK SC"), bool bold = true)
+QFont letterFont(const QString& family = QStringLiteral("Noto Sans CJK SC"), bool bold = true)
 {
     QFont f(family);
     f.setPixelSize(400);
@@ -835,7 +842,7 @@ QFont letterFont(const QString &family = QStringLiteral("Noto Sans CJK SC"), boo
     return f;
 }
 
-QPainterPath letter(const QString &text, const QFont &font, const Fit &fit)
+QPainterPath letter(const QString& text, const QFont& font, const Fit& fit)
 {
     QPainterPath raw;
     raw.addText(0, 0, font, text);
@@ -866,7 +873,7 @@ QPainterPath letter(const QString &text, const QFont &font, const Fit &fit)
     return t.map(raw);
 }
 
-void fillPath(QPainter &p, const QPainterPath &path, const QColor &c)
+void fillPath(QPainter& p, const QPainterPath& path, const QColor& c)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(c);
@@ -875,8 +882,8 @@ void fillPath(QPainter &p, const QPainterPath &path, const QColor &c)
 
 // A sheet on whole pixels: `r` is the block of pixels it covers, outline
 // included, so the 1 px edge sits on pixel centres.
-void sheet24(QPainter &p, const QRect &r, int fold, int lines, const QColor &fill = pal::paper,
-             const QColor &edge = pal::paperEdge)
+void sheet24(QPainter& p, const QRect& r, int fold, int lines, const QColor& fill = pal::paper,
+             const QColor& edge = pal::paperEdge)
 {
     const qreal l = r.left() + 0.5, t = r.top() + 0.5;
     const qreal rt = r.left() + r.width() - 0.5, bt = r.top() + r.height() - 0.5;
@@ -912,7 +919,7 @@ void sheet24(QPainter &p, const QRect &r, int fold, int lines, const QColor &fil
 
 // Clears a margin round a shape laid over another so the two stay apart on
 // any toolbar colour.
-void cutPath(QPainter &p, const QPainterPath &path, qreal margin)
+void cutPath(QPainter& p, const QPainterPath& path, qreal margin)
 {
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_Clear);
@@ -923,7 +930,7 @@ void cutPath(QPainter &p, const QPainterPath &path, qreal margin)
 }
 
 // A hooked arrow turning back on itself, pointing left; redo is its mirror.
-void undoArrow(QPainter &p)
+void undoArrow(QPainter& p)
 {
     QPainterPath shaft;
     shaft.moveTo(8, 9);
@@ -940,7 +947,7 @@ void undoArrow(QPainter &p)
     p.drawPolygon(head);
 }
 
-void alignLines(QPainter &p, int align)
+void alignLines(QPainter& p, int align)
 {
     const int lengths[4] = {18, 12, 16, 10};
     p.setPen(Qt::NoPen);
@@ -976,7 +983,7 @@ void editorIcons()
     // The formatting letters share one face so B, I, U and x² read as a set.
     const QFont face = letterFont();
 
-    icon24("ed_cut.png", [](QPainter &p) {
+    icon24("ed_cut.png", [](QPainter& p) {
         auto blade = [&](QPointF from, QPointF tip) {
             const QPointF d = (tip - from) / QLineF(from, tip).length();
             const QPointF n(-d.y(), d.x());
@@ -1002,12 +1009,12 @@ void editorIcons()
         p.drawEllipse(QPointF(12, 9.4), 0.9, 0.9);
     });
 
-    icon24("ed_copy.png", [](QPainter &p) {
+    icon24("ed_copy.png", [](QPainter& p) {
         sheet24(p, QRect(3, 2, 12, 15), 4, 0, pal::blueLight, pal::blue);
         sheet24(p, QRect(9, 7, 12, 15), 4, 3);
     });
 
-    icon24("ed_paste.png", [](QPainter &p) {
+    icon24("ed_paste.png", [](QPainter& p) {
         QLinearGradient g(0, 3, 0, 22);
         g.setColorAt(0, pal::kraft.lighter(106));
         g.setColorAt(1, pal::kraft.darker(104));
@@ -1021,14 +1028,14 @@ void editorIcons()
         sheet24(p, QRect(9, 8, 13, 15), 4, 3);
     });
 
-    icon24("ed_undo.png", [](QPainter &p) { undoArrow(p); });
-    icon24("ed_redo.png", [](QPainter &p) {
+    icon24("ed_undo.png", [](QPainter& p) { undoArrow(p); });
+    icon24("ed_redo.png", [](QPainter& p) {
         p.translate(24, 0);
         p.scale(-1, 1);
         undoArrow(p);
     });
 
-    icon24("ed_table.png", [](QPainter &p) {
+    icon24("ed_table.png", [](QPainter& p) {
         // Cells of 5, 6 and 5 px are the only whole-pixel split of this
         // width that keeps the grid symmetric.
         p.setPen(Qt::NoPen);
@@ -1048,7 +1055,7 @@ void editorIcons()
         p.drawRect(QRectF(2.5, 4.5, 19, 15));
     });
 
-    icon24("ed_picture.png", [](QPainter &p) {
+    icon24("ed_picture.png", [](QPainter& p) {
         const QRectF inner(3, 5, 18, 14);
         QLinearGradient sky(inner.topLeft(), inner.bottomLeft());
         sky.setColorAt(0, pal::blueLight);
@@ -1082,40 +1089,40 @@ void editorIcons()
         p.drawRect(QRectF(2.5, 4.5, 19, 15));
     });
 
-    icon24("ed_font.png", [face, ink](QPainter &p) {
+    icon24("ed_font.png", [face, ink](QPainter& p) {
         fillPath(p, letter(QStringLiteral("A"), face, {1, 20, 16, 0}), ink);
         fillPath(p, letter(QStringLiteral("a"), face, {15, 20, 10, 2, 0.6}), pal::blue);
     });
 
-    icon24("ed_bold.png", [face, ink](QPainter &p) {
+    icon24("ed_bold.png", [face, ink](QPainter& p) {
         fillPath(p, letter(QStringLiteral("B"), face, {6, 20, 16, 3.5}), ink);
     });
-    icon24("ed_italic.png", [ink](QPainter &p) {
+    icon24("ed_italic.png", [ink](QPainter& p) {
         // A sans italic I is a bare slanted bar that reads as a slash; the
         // serif face's true italic keeps its feet and is unmistakable.
         QFont serif = letterFont(QStringLiteral("DejaVu Serif"));
         serif.setItalic(true);
         fillPath(p, letter(QStringLiteral("I"), serif, {4, 20, 16}), ink);
     });
-    icon24("ed_underline.png", [face, ink](QPainter &p) {
+    icon24("ed_underline.png", [face, ink](QPainter& p) {
         fillPath(p, letter(QStringLiteral("U"), face, {6, 16, 13, 3}), ink);
         p.setBrush(pal::blue);
         p.drawRect(QRect(5, 19, 14, 2));
     });
-    icon24("ed_superscript.png", [face, ink](QPainter &p) {
+    icon24("ed_superscript.png", [face, ink](QPainter& p) {
         fillPath(p, letter(QStringLiteral("x"), face, {2, 21, 11}), ink);
         fillPath(p, letter(QStringLiteral("2"), face, {15, 11, 9}), pal::blue);
     });
-    icon24("ed_subscript.png", [face, ink](QPainter &p) {
+    icon24("ed_subscript.png", [face, ink](QPainter& p) {
         fillPath(p, letter(QStringLiteral("x"), face, {2, 15, 11}), ink);
         fillPath(p, letter(QStringLiteral("2"), face, {15, 22, 9}), pal::blue);
     });
 
-    icon24("ed_align_left.png", [](QPainter &p) { alignLines(p, -1); });
-    icon24("ed_align_center.png", [](QPainter &p) { alignLines(p, 0); });
-    icon24("ed_align_right.png", [](QPainter &p) { alignLines(p, 1); });
+    icon24("ed_align_left.png", [](QPainter& p) { alignLines(p, -1); });
+    icon24("ed_align_center.png", [](QPainter& p) { alignLines(p, 0); });
+    icon24("ed_align_right.png", [](QPainter& p) { alignLines(p, 1); });
 
-    icon24("ed_submit.png", [](QPainter &p) {
+    icon24("ed_submit.png", [](QPainter& p) {
         sheet24(p, QRect(3, 1, 14, 19), 5, 3);
         const QPointF c(17, 17);
         QPainterPath disc;
@@ -1132,7 +1139,7 @@ void editorIcons()
         p.drawPath(head);
     });
 
-    icon24("ed_print_preview.png", [](QPainter &p) {
+    icon24("ed_print_preview.png", [](QPainter& p) {
         sheet24(p, QRect(3, 1, 13, 18), 4, 3);
         const QPointF c(14, 14);
         QPainterPath lens;
@@ -1148,7 +1155,7 @@ void editorIcons()
         p.drawLine(QPointF(17.5, 17.5), QPointF(20.5, 20.5));
     });
 
-    icon24("ed_print_setup.png", [](QPainter &p) {
+    icon24("ed_print_setup.png", [](QPainter& p) {
         p.setPen(pen(pal::paperEdge, 1.0));
         p.setBrush(pal::paper);
         p.drawRect(QRectF(5.5, 1.5, 11, 7));
@@ -1174,7 +1181,7 @@ void editorIcons()
 
 // ---------------------------------------------------------------- cards
 
-void card(const QString &name, bool female, bool selected)
+void card(const QString& name, bool female, bool selected)
 {
     QImage img = canvas(199, 102);
     QPainter p(&img);
@@ -1311,12 +1318,14 @@ void loginBackground()
         for (int i = 1; i <= steps; ++i) {
             const qreal x = W * i / qreal(steps);
             const qreal t = x / W;
-            const qreal y = y0 + (yEnd - y0) * t + amp * std::sin(t * 2.4 * M_PI + phase) * (1 - 0.5 * t);
+            const qreal y =
+                y0 + (yEnd - y0) * t + amp * std::sin(t * 2.4 * M_PI + phase) * (1 - 0.5 * t);
             w.lineTo(x, y);
         }
         return w;
     };
-    struct Layer {
+    struct Layer
+    {
         qreal y0, amp, phase, yEnd;
         QColor c;
     };
@@ -1325,7 +1334,7 @@ void loginBackground()
         {410, 18, 1.2, 482, QColor(28, 156, 152, 34)},
         {440, 14, 2.0, 492, QColor(47, 127, 198, 40)},
     };
-    for (const Layer &l : layers) {
+    for (const Layer& l : layers) {
         QPainterPath w = wavePath(l.y0, l.amp, l.phase, l.yEnd);
         QPainterPath fillp = w;
         fillp.lineTo(W, 500);
@@ -1475,7 +1484,7 @@ void loginBackground()
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     // The output folder is always <checkout>/resources/pictures, found by
@@ -1500,12 +1509,14 @@ int main(int argc, char **argv)
 
     // A missing face would be substituted or synthesised without a word,
     // and the letters on the formatting icons would quietly change shape.
-    const struct {
+    const struct
+    {
         const char *family, *style, *package;
     } faces[] = {{"Noto Sans CJK SC", "Bold", "fonts-noto-cjk"},
                  {"DejaVu Serif", "Bold Italic", "fonts-dejavu-extra"}};
-    for (const auto &f : faces) {
-        if (!QFontDatabase::styles(QString::fromLatin1(f.family)).contains(QString::fromLatin1(f.style))) {
+    for (const auto& f : faces) {
+        if (!QFontDatabase::styles(QString::fromLatin1(f.family))
+                 .contains(QString::fromLatin1(f.style))) {
             std::fprintf(stderr, "%s %s is not installed (%s)\n", f.family, f.style, f.package);
             return 1;
         }

@@ -3,13 +3,13 @@
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
 #include "app/PatientNavigator.h"
-#include "editor/DocumentEditor.h"
-#include "editor/EditorFonts.h"
-#include "patients/PatientTreeWidget.h"
 #include "app/Startup.h"
 #include "app/Translations.h"
 #include "data/Database.h"
 #include "data/Sql.h"
+#include "editor/DocumentEditor.h"
+#include "editor/EditorFonts.h"
+#include "patients/PatientTreeWidget.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -68,9 +68,10 @@ int main(int argc, char** argv)
 
     // A record with a superior's corrections, opened by that superior, who then adds a line.
     const QSqlRecord traced = Sql::first(
-        Database::shared(),
-        QStringLiteral("SELECT n.PatId, n.MedType, n.SuperiorDoc, p.MedOffice FROM EH_MedNote n JOIN EH_PatBasInf p "
-                       "ON p.PatId = n.PatId WHERE n.SuperiorDoc <> '' AND n.MedType = '入院记录' ORDER BY n.PatNo"));
+        Database::shared(), QStringLiteral("SELECT n.PatId, n.MedType, n.SuperiorDoc, p.MedOffice "
+                                           "FROM EH_MedNote n JOIN EH_PatBasInf p "
+                                           "ON p.PatId = n.PatId WHERE n.SuperiorDoc <> '' AND "
+                                           "n.MedType = '入院记录' ORDER BY n.PatNo"));
     if (!traced.isEmpty()) {
         MainWindow chief(Database::shared(), Sql::text(traced, QStringLiteral("MedOffice")),
                          Sql::text(traced, QStringLiteral("SuperiorDoc")), state.rules);
