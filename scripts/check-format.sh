@@ -12,14 +12,10 @@ if ((fix)); then
   clang-format -i "${files[@]}"
   exit 0
 fi
-bad=()
-for f in "${files[@]}"; do
-  [ -f "$f" ] || continue
-  clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || bad+=("$f")
-done
-if ((${#bad[@]})); then
+# One formatter run over every file; its warnings name the files that differ.
+if ! out=$(clang-format --dry-run -Werror "${files[@]}" 2>&1); then
   echo "Not formatted (run scripts/check-format.sh --fix):"
-  printf '  %s\n' "${bad[@]}"
+  printf '%s\n' "$out" | grep -oE '^[^:]+\.(cpp|h):' | sort -u | sed 's/:$//; s/^/  /'
   exit 1
 fi
 echo "All ${#files[@]} sources formatted."

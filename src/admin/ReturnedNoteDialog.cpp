@@ -60,12 +60,9 @@ ReturnedNoteDialog::ReturnedNoteDialog(QSqlDatabase db, const WorkContext& ctx, 
     layout->addLayout(buttons);
     resize(760, 480);
 
-    WardLists::Table t;
-    try {
-        t = WardLists::returnedNotes(db, ctx.PatId());
-    } catch (const DbError& e) {
-        Messages::error(e.text());
-    }
+    const WardLists::Table t = Messages::catchDbError([&] {
+                                   return WardLists::returnedNotes(db, ctx.PatId());
+                               }).value_or(WardLists::Table());
     m_model->setRows(t.titles, t.rows);
     m_grid->setSourceModel(m_model);
     m_grid->fitColumns(300);

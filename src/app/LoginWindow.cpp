@@ -129,25 +129,21 @@ QString LoginWindow::userName() const
 void LoginWindow::refillUsers()
 {
     m_user->clear();
-    try {
-        m_user->addItems(Users::namesIn(m_db, m_department->currentText()));
-    } catch (const DbError& e) {
-        Messages::error(e.text());
-    }
+    Messages::catchDbError(
+        [&] { m_user->addItems(Users::namesIn(m_db, m_department->currentText())); });
     m_user->setCurrentIndex(-1);
 }
 
 void LoginWindow::login()
 {
     AppPaths::DeleteEditorSettings();
-    LoginService::Outcome outcome;
-    try {
-        outcome = LoginService::check(m_db, m_department->currentText(), m_user->currentText(),
-                                      m_password->text());
-    } catch (const DbError& e) {
-        Messages::error(e.text());
+    const auto checked = Messages::catchDbError([&] {
+        return LoginService::check(m_db, m_department->currentText(), m_user->currentText(),
+                                   m_password->text());
+    });
+    if (!checked)
         return;
-    }
+    const LoginService::Outcome outcome = *checked;
     switch (outcome) {
     case LoginService::Outcome::LoggedIn:
         emit loggedIn(department(), userName());

@@ -5,22 +5,23 @@
 namespace MainMenus {
 
 namespace {
-Entry e(const char* menu, const char* text, bool hidden = false)
+Entry e(Command command, const char* menu, const char* text, bool hidden = false)
 {
-    return {QString::fromUtf8(menu), QString(), QString::fromUtf8(text), hidden};
+    return {command, QString::fromUtf8(menu), QString(), QString::fromUtf8(text), hidden};
 }
-Entry sub(const char* menu, const char* submenu, const char* text)
+Entry sub(Command command, const char* menu, const char* submenu, const char* text)
 {
-    return {QString::fromUtf8(menu), QString::fromUtf8(submenu), QString::fromUtf8(text), false};
+    return {command, QString::fromUtf8(menu), QString::fromUtf8(submenu), QString::fromUtf8(text),
+            false};
 }
 Entry separator(const char* menu)
 {
-    return {QString::fromUtf8(menu), QString(), QString(), false};
+    return {{}, QString::fromUtf8(menu), QString(), QString(), false};
 }
 // An entry with the usual key of its command.
-Entry keyed(const char* menu, const char* text, QKeySequence::StandardKey key)
+Entry keyed(Command command, const char* menu, const char* text, QKeySequence::StandardKey key)
 {
-    Entry entry = e(menu, text);
+    Entry entry = e(command, menu, text);
     entry.shortcut = key;
     return entry;
 }
@@ -29,102 +30,102 @@ Entry keyed(const char* menu, const char* text, QKeySequence::StandardKey key)
 const QList<Entry>& menuEntries()
 {
     static const QList<Entry> entries = {
-        e("病历", "病人登记"),
-        e("病历", "修改信息"),
-        e("病历", "删除登记"),
-        e("病历", "病人转科"),
+        e(Command::Register, "病历", "病人登记"),
+        e(Command::ChangePatient, "病历", "修改信息"),
+        e(Command::DeleteRegistration, "病历", "删除登记"),
+        e(Command::Transfer, "病历", "病人转科"),
         separator("病历"),
-        e("病历", "工作进度"),
-        e("病历", "增加类型"),
-        e("病历", "模板管理"),
-        e("病历", "书写助手"),
+        e(Command::Worklist, "病历", "工作进度"),
+        e(Command::AddRecordTypes, "病历", "增加类型"),
+        e(Command::Templates, "病历", "模板管理"),
+        e(Command::WritingAssistant, "病历", "书写助手"),
         separator("病历"),
-        e("病历", "病历归档"),
-        e("病历", "撤销归档"),
+        e(Command::Archive, "病历", "病历归档"),
+        e(Command::Unarchive, "病历", "撤销归档"),
         separator("病历"),
-        sub("病历", "在院查询", "在院基本信息查询"),
-        sub("病历", "出院查询", "出院病历查询"),
-        sub("病历", "出院查询", "出院基本信息查询"),
-        e("病历", "转科查询"),
+        sub(Command::QueryInHospital, "病历", "在院查询", "在院基本信息查询"),
+        sub(Command::QueryDischargedRecords, "病历", "出院查询", "出院病历查询"),
+        sub(Command::QueryDischarged, "病历", "出院查询", "出院基本信息查询"),
+        e(Command::QueryTransfers, "病历", "转科查询"),
         separator("病历"),
-        e("病历", "关闭程序"),
+        e(Command::Exit, "病历", "关闭程序"),
 
-        keyed("文件", "打印文件", QKeySequence::Print),
-        keyed("文件", "网络保存", QKeySequence::Save),
+        keyed(Command::Print, "文件", "打印文件", QKeySequence::Print),
+        keyed(Command::Save, "文件", "网络保存", QKeySequence::Save),
         separator("文件"),
-        e("文件", "本地保存"),
-        e("文件", "本地打开"),
+        e(Command::SaveLocal, "文件", "本地保存"),
+        e(Command::OpenLocal, "文件", "本地打开"),
         separator("文件"),
-        e("文件", "页面设置"),
-        e("文件", "导出图像", true),
+        e(Command::PageSetup, "文件", "页面设置"),
+        e(Command::ExportImage, "文件", "导出图像", true),
 
-        e("编辑", "撤销"),
-        e("编辑", "恢复"),
+        e(Command::Undo, "编辑", "撤销"),
+        e(Command::Redo, "编辑", "恢复"),
         separator("编辑"),
-        e("编辑", "复制"),
-        e("编辑", "粘贴"),
-        e("编辑", "剪贴"),
-        e("编辑", "删除"),
+        e(Command::Copy, "编辑", "复制"),
+        e(Command::Paste, "编辑", "粘贴"),
+        e(Command::Cut, "编辑", "剪贴"),
+        e(Command::Delete, "编辑", "删除"),
 
-        e("视图", "关闭标尺"),
-        e("视图", "打开标尺"),
+        e(Command::RulersOff, "视图", "关闭标尺"),
+        e(Command::RulersOn, "视图", "打开标尺"),
         separator("视图"),
-        e("视图", "水平标尺"),
-        e("视图", "垂直标尺"),
+        e(Command::HorizontalRuler, "视图", "水平标尺"),
+        e(Command::VerticalRuler, "视图", "垂直标尺"),
 
-        e("插入", "日期"),
-        e("插入", "符号"),
+        e(Command::InsertDate, "插入", "日期"),
+        e(Command::InsertSymbol, "插入", "符号"),
         separator("插入"),
-        e("插入", "表格"),
-        e("插入", "矩形"),
-        e("插入", "直线"),
-        e("插入", "图片"),
+        e(Command::InsertTable, "插入", "表格"),
+        e(Command::InsertRectangle, "插入", "矩形"),
+        e(Command::InsertLine, "插入", "直线"),
+        e(Command::InsertPicture, "插入", "图片"),
         separator("插入"),
-        e("插入", "摘要"),
+        e(Command::InsertWardRoundHeading, "插入", "摘要"),
 
-        e("格式", "字体"),
-        e("格式", "段落"),
+        e(Command::Font, "格式", "字体"),
+        e(Command::Paragraph, "格式", "段落"),
         separator("格式"),
-        e("格式", "加粗"),
-        e("格式", "倾斜"),
-        e("格式", "正常"),
-        e("格式", "上标"),
-        e("格式", "下标"),
+        e(Command::Bold, "格式", "加粗"),
+        e(Command::Italic, "格式", "倾斜"),
+        e(Command::Plain, "格式", "正常"),
+        e(Command::Superscript, "格式", "上标"),
+        e(Command::Subscript, "格式", "下标"),
         separator("格式"),
-        e("格式", "左对齐"),
-        e("格式", "居中"),
-        e("格式", "右对齐"),
+        e(Command::AlignLeft, "格式", "左对齐"),
+        e(Command::AlignCenter, "格式", "居中"),
+        e(Command::AlignRight, "格式", "右对齐"),
 
-        e("表格", "插入表格"),
+        e(Command::TableInsert, "表格", "插入表格"),
         separator("表格"),
-        e("表格", "前插一行"),
-        e("表格", "后插一行"),
-        e("表格", "删除一行"),
+        e(Command::RowBefore, "表格", "前插一行"),
+        e(Command::RowAfter, "表格", "后插一行"),
+        e(Command::DeleteRow, "表格", "删除一行"),
         separator("表格"),
-        e("表格", "前插一列"),
-        e("表格", "后插一列"),
-        e("表格", "删除一列"),
+        e(Command::ColumnBefore, "表格", "前插一列"),
+        e(Command::ColumnAfter, "表格", "后插一列"),
+        e(Command::DeleteColumn, "表格", "删除一列"),
         separator("表格"),
-        e("表格", "分解表格"),
-        e("表格", "合并表格"),
+        e(Command::SplitTable, "表格", "分解表格"),
+        e(Command::MergeTable, "表格", "合并表格"),
 
-        e("工具", "表格只读"),
-        e("工具", "表格读写"),
+        e(Command::TableReadOnly, "工具", "表格只读"),
+        e(Command::TableReadWrite, "工具", "表格读写"),
         separator("工具"),
-        e("工具", "对象属性"),
-        e("工具", "强制删除"),
+        e(Command::ObjectProperties, "工具", "对象属性"),
+        e(Command::ForceDelete, "工具", "强制删除"),
         separator("工具"),
-        e("工具", "诊疗方案"),
-        e("工具", "疾病编码"),
-        e("工具", "打开参数栏", true),
-        e("工具", "关闭参数栏", true),
+        e(Command::TreatmentPlans, "工具", "诊疗方案"),
+        e(Command::DiseaseCodes, "工具", "疾病编码"),
+        e(Command::OpenParameterBar, "工具", "打开参数栏", true),
+        e(Command::CloseParameterBar, "工具", "关闭参数栏", true),
 
-        sub("系统", "系统维护", "维护小模板"),
-        e("系统", "修改密码"),
-        e("系统", "系统设置"),
+        sub(Command::SmallTemplates, "系统", "系统维护", "维护小模板"),
+        e(Command::ChangePassword, "系统", "修改密码"),
+        e(Command::SystemSettings, "系统", "系统设置"),
 
-        e("帮助", "帮助"),
-        e("帮助", "关于"),
+        e(Command::Help, "帮助", "帮助"),
+        e(Command::About, "帮助", "关于"),
     };
     return entries;
 }
@@ -147,26 +148,30 @@ QString menuTitle(const QString& menu)
 const QList<ToolButton>& toolButtons()
 {
     static const QList<ToolButton> buttons = {
-        {QStringLiteral("病人登记"), QStringLiteral("tb_register.png")},
-        {QStringLiteral("增加类型"), QStringLiteral("tb_add_type.png")},
-        {QStringLiteral("模板管理"), QStringLiteral("tb_templates.png")},
-        {QStringLiteral("删除类型"), QStringLiteral("tb_delete_type.png")},
-        {QStringLiteral("打开"), QStringLiteral("tb_open.png")},
-        {QStringLiteral("保存"), QStringLiteral("tb_save.png")},
-        {QStringLiteral("病历归档"), QStringLiteral("tb_archive.png")},
-        {QStringLiteral("打印"), QStringLiteral("tb_print.png")},
-        {QStringLiteral("关闭程序"), QStringLiteral("tb_exit.png")},
-        {QStringLiteral("打印医嘱单"), QStringLiteral("tb_print_orders.png"), true},
-        {QStringLiteral("修改信息"), QStringLiteral("tb_change_info.png")},
-        {QStringLiteral("删除登记"), QStringLiteral("tb_delete_reg.png")},
-        {QStringLiteral("病人转科"), QStringLiteral("tb_transfer.png")},
-        {ReturnedNotice, QStringLiteral("tb_notice.png")},
-        {QStringLiteral("存为模板"), QStringLiteral("tb_save_template.png")},
-        {QStringLiteral("显示卡片"), QStringLiteral("tb_cards.png")},
-        {QStringLiteral("定位卡片"), QStringLiteral("tb_locate_card.png")},
-        {QStringLiteral("撤销归档"), QStringLiteral("tb_unarchive.png")},
-        {QStringLiteral("医院名称"), QStringLiteral("tb_hospital.png")},
-        {QStringLiteral("使用须知"), QStringLiteral("tb_notes.png")},
+        {Command::Register, QStringLiteral("病人登记"), QStringLiteral("tb_register.png")},
+        {Command::AddRecordTypes, QStringLiteral("增加类型"), QStringLiteral("tb_add_type.png")},
+        {Command::Templates, QStringLiteral("模板管理"), QStringLiteral("tb_templates.png")},
+        {Command::DeleteRecordTypes, QStringLiteral("删除类型"),
+         QStringLiteral("tb_delete_type.png")},
+        {Command::Open, QStringLiteral("打开"), QStringLiteral("tb_open.png")},
+        {Command::Save, QStringLiteral("保存"), QStringLiteral("tb_save.png")},
+        {Command::Archive, QStringLiteral("病历归档"), QStringLiteral("tb_archive.png")},
+        {Command::Print, QStringLiteral("打印"), QStringLiteral("tb_print.png")},
+        {Command::Exit, QStringLiteral("关闭程序"), QStringLiteral("tb_exit.png")},
+        {Command::PrintOrders, QStringLiteral("打印医嘱单"), QStringLiteral("tb_print_orders.png"),
+         true},
+        {Command::ChangePatient, QStringLiteral("修改信息"), QStringLiteral("tb_change_info.png")},
+        {Command::DeleteRegistration, QStringLiteral("删除登记"),
+         QStringLiteral("tb_delete_reg.png")},
+        {Command::Transfer, QStringLiteral("病人转科"), QStringLiteral("tb_transfer.png")},
+        {Command::ReturnedNotice, ReturnedNotice, QStringLiteral("tb_notice.png")},
+        {Command::SaveAsTemplate, QStringLiteral("存为模板"),
+         QStringLiteral("tb_save_template.png")},
+        {Command::ShowCards, QStringLiteral("显示卡片"), QStringLiteral("tb_cards.png")},
+        {Command::LocateCard, QStringLiteral("定位卡片"), QStringLiteral("tb_locate_card.png")},
+        {Command::Unarchive, QStringLiteral("撤销归档"), QStringLiteral("tb_unarchive.png")},
+        {Command::HospitalName, QStringLiteral("医院名称"), QStringLiteral("tb_hospital.png")},
+        {Command::UsageNotes, QStringLiteral("使用须知"), QStringLiteral("tb_notes.png")},
     };
     return buttons;
 }

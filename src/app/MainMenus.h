@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/MainWindowCommands.h"
+
 #include <QKeySequence>
 #include <QList>
 #include <QString>
@@ -11,9 +13,10 @@ namespace MainMenus {
 
 struct Entry
 {
-    QString menu;    // top-level menu
-    QString submenu; // empty, or the submenu the entry sits in
-    QString text;    // empty: a separator
+    Command command{}; // meaningless for a separator
+    QString menu;      // top-level menu
+    QString submenu;   // empty, or the submenu the entry sits in
+    QString text;      // empty: a separator
     bool hidden = false;
     QKeySequence::StandardKey shortcut = QKeySequence::UnknownKey;
 };
@@ -25,6 +28,7 @@ QString menuTitle(const QString& menu);
 
 struct ToolButton
 {
+    Command command;
     QString text;
     QString icon; // picture name
     bool hidden = false;

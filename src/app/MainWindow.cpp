@@ -2,8 +2,6 @@
 
 #include "admin/ReturnedNoteDialog.h"
 #include "app/MainMenus.h"
-#include "app/PatientNavigator.h"
-#include "app/RecordCommands.h"
 #include "core/AppPaths.h"
 #include "core/DateTimeText.h"
 #include "core/Messages.h"
@@ -14,7 +12,9 @@
 #include "patients/DepartmentPatientsPage.h"
 #include "patients/LocatePanel.h"
 #include "patients/PatientCardView.h"
+#include "patients/PatientNavigator.h"
 #include "patients/PatientTreeWidget.h"
+#include "records/RecordCommands.h"
 #include "records/RecordSession.h"
 #include "records/ReferencePage.h"
 #include "templates/PlaceholderFill.h"
@@ -134,26 +134,26 @@ MainWindow::MainWindow(QSqlDatabase db, const QString& office, const QString& us
 
     buildStatusBar();
     m_clock = new QTimer(this);
-    connect(m_clock, &QTimer::timeout, this,
-            [this] { m_panels[4]->setText(clockText(QDateTime::currentDateTime())); });
+    connect(m_clock, &QTimer::timeout, this, [this] {
+        panel(StatusPanel::Clock)->setText(clockText(QDateTime::currentDateTime()));
+    });
     m_clock->start(1000);
-    m_panels[4]->setText(clockText(QDateTime::currentDateTime()));
+    panel(StatusPanel::Clock)->setText(clockText(QDateTime::currentDateTime()));
 
     WorkContextLoader::install(
         m_ctx, m_db,
         {[this](const QSqlRecord& row) { m_navigator->showPatientPanel(row); },
          [](const QString& why) { Messages::error(why); }});
     m_navigator->attach(m_scopeAttending, m_scopeDepartment, m_filter,
-                        m_actions.value(QStringLiteral("toolbar:显示卡片")),
-                        m_actions.value(QStringLiteral("toolbar:定位卡片")));
-    m_navigator->setEditorPageActive([this] { return m_rightPages->currentIndex() == 0; });
+                        toolAction(Command::ShowCards), toolAction(Command::LocateCard));
+    m_navigator->setEditorPageActive([this] { return currentPage() == Page::Editor; });
     m_session = new RecordSession(m_db, m_ctx, *m_editor, this);
     m_ctx.onOpenRequestChanged([this](WorkContext& c) {
         if (!c.OpenRequest().trimmed().isEmpty())
             m_session->open();
     });
     connect(m_session, &RecordSession::opening, this, [this] {
-        m_rightPages->setCurrentIndex(0);
+        setCurrentPage(Page::Editor);
         m_navigator->setCardsVisible(false);
         showEditor(true);
     });
@@ -163,18 +163,14 @@ MainWindow::MainWindow(QSqlDatabase db, const QString& office, const QString& us
     });
     m_navigator->setLeaveGuard([this] { return m_session->confirmLeave(); });
     m_commands = new RecordCommands(m_db, m_ctx, *m_editor, *m_session, this);
-    m_commands->connectMenus([this](const QString& name) { return m_actions.value(name); });
+    m_commands->connectMenus(*this);
     QToolBar* format = m_commands->buildFormatBar(m_formatBar->parentWidget());
     m_formatBar->parentWidget()->layout()->replaceWidget(m_formatBar, format);
     delete m_formatBar;
     m_formatBar = format;
     m_formatBar->hide();
     m_commands->addBoxesTo(m_recordBar, m_typeBox);
-    for (const QString& name : {QStringLiteral("网络保存"), QStringLiteral("toolbar:保存")}) {
-        QAction* save = m_actions.value(name);
-        save->setEnabled(true);
-        connect(save, &QAction::triggered, m_session, &RecordSession::save);
-    }
+    onCommand(Command::Save, [this] { m_session->save(); });
     connect(m_navigator, &PatientNavigator::documentClosed, this, [this] {
         m_session->close();
         showEditor(false);
@@ -185,9 +181,8 @@ MainWindow::MainWindow(QSqlDatabase db, const QString& office, const QString& us
         dialog.exec();
     });
     connect(m_navigator, &PatientNavigator::temperaturePageRequested, this, [this] {
-        const int page = 3;
-        if (m_rightPages->isTabEnabled(page))
-            m_rightPages->setCurrentIndex(page);
+        if (m_rightPages->isTabEnabled(int(Page::Temperature)))
+            setCurrentPage(Page::Temperature);
     });
     m_exit = [] { QCoreApplication::exit(0); };
 }
@@ -214,11 +209,8 @@ void MainWindow::buildMenus()
         a->setEnabled(false);
         a->setVisible(!entry.hidden);
         a->setShortcut(entry.shortcut);
-        m_actions.insert(entry.text, a);
+        m_menuActions.insert(entry.command, a);
     }
-    QAction* exit = m_actions.value(QStringLiteral("关闭程序"));
-    exit->setEnabled(true);
-    connect(exit, &QAction::triggered, this, &MainWindow::exitProgram);
 }
 
 void MainWindow::buildToolbar()
@@ -231,14 +223,12 @@ void MainWindow::buildToolbar()
         QAction* a = bar->addAction(QIcon(AppPaths::picture(b.icon)), b.text);
         a->setVisible(!b.hidden);
         a->setEnabled(false);
-        m_actions.insert(QStringLiteral("toolbar:") + b.text, a);
+        m_toolActions.insert(b.command, a);
     }
-    QAction* exit = m_actions.value(QStringLiteral("toolbar:关闭程序"));
-    exit->setEnabled(true);
-    connect(exit, &QAction::triggered, this, &MainWindow::exitProgram);
+    onCommand(Command::Exit, [this] { exitProgram(); });
     // The card button's caption follows the cards: "显示卡片" while they are hidden.
     // The returned-records notice is a notice, not a command: shown in red, without action.
-    QAction* notice = m_actions.value(QStringLiteral("toolbar:") + MainMenus::ReturnedNotice);
+    QAction* notice = toolAction(Command::ReturnedNotice);
     notice->setEnabled(true);
     if (QWidget* w = bar->widgetForAction(notice))
         w->setStyleSheet(QStringLiteral("color: #c0392b; font-weight: bold;"));
@@ -330,19 +320,19 @@ QWidget* MainWindow::buildRightColumn()
     m_patientsPage = new DepartmentPatientsPage(m_db, m_rightPages);
     m_rightPages->addTab(m_patientsPage, QStringLiteral("病人信息"));
     m_rightPages->addTab(new QWidget(m_rightPages), QStringLiteral("体温单"));
-    const int results = m_rightPages->addTab(new QWidget(m_rightPages), QStringLiteral("检验结果"));
-    m_rightPages->setTabVisible(results, false);
+    m_rightPages->addTab(new QWidget(m_rightPages), QStringLiteral("检验结果"));
+    m_rightPages->setTabVisible(int(Page::LabResults), false);
     // The temperature page is not part of the program yet and cannot be chosen.
-    m_rightPages->setTabEnabled(3, false);
-    connect(m_rightPages, &QTabWidget::currentChanged, this, [this](int page) {
+    m_rightPages->setTabEnabled(int(Page::Temperature), false);
+    connect(m_rightPages, &QTabWidget::currentChanged, this, [this](int index) {
         if (!m_shown)
             return;
-        if (page == 1)
+        if (Page(index) == Page::Reference)
             m_referencePage->load(m_ctx.OperatorOffice, m_loginUser);
-        else if (page == 2)
+        else if (Page(index) == Page::Patients)
             m_patientsPage->load(m_ctx.OperatorOffice, m_loginUser);
     });
-    m_rightPages->setCurrentIndex(0);
+    setCurrentPage(Page::Editor);
     return m_rightPages;
 }
 
@@ -361,7 +351,7 @@ void MainWindow::buildStatusBar()
         statusBar()->addWidget(label, i == 4 ? 1 : 0);
         m_panels << label;
     }
-    m_panels[2]->setText(QStringLiteral("岚舟电子病历系统 · 病区医护工作站"));
+    panel(StatusPanel::Product)->setText(QStringLiteral("岚舟电子病历系统 · 病区医护工作站"));
 }
 
 QString MainWindow::clockText(const QDateTime& now)
@@ -373,14 +363,49 @@ QString MainWindow::clockText(const QDateTime& now)
            days[now.date().dayOfWeek() - 1];
 }
 
-QAction* MainWindow::action(const QString& name) const
+QAction* MainWindow::menuAction(Command command) const
 {
-    return m_actions.value(name);
+    return m_menuActions.value(command);
 }
 
-QString MainWindow::statusText(int panel) const
+QAction* MainWindow::toolAction(Command command) const
 {
-    return m_panels.value(panel)->text();
+    return m_toolActions.value(command);
+}
+
+void MainWindow::onCommand(Command command, std::function<void()> run)
+{
+    for (QAction* a : {menuAction(command), toolAction(command)}) {
+        if (!a)
+            continue;
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, run);
+    }
+}
+
+void MainWindow::rebuildPatientTree()
+{
+    m_navigator->rebuild();
+}
+
+void MainWindow::selectNode(const QString& nodeText)
+{
+    m_navigator->selectNode(nodeText);
+}
+
+QString MainWindow::statusText(StatusPanel which) const
+{
+    return panel(which)->text();
+}
+
+MainWindow::Page MainWindow::currentPage() const
+{
+    return Page(m_rightPages->currentIndex());
+}
+
+void MainWindow::setCurrentPage(Page page)
+{
+    m_rightPages->setCurrentIndex(int(page));
 }
 
 void MainWindow::showEvent(QShowEvent* e)
@@ -396,18 +421,16 @@ void MainWindow::firstShow()
 {
     for (QString* d : {&m_ctx.Diagnosis1, &m_ctx.Diagnosis2, &m_ctx.Diagnosis3, &m_ctx.Diagnosis4})
         d->clear();
-    try {
-        WorkContextLoader::loadOperator(m_ctx, m_db, m_loginOffice, m_loginUser);
-    } catch (const DbError& err) {
-        Messages::error(err.text());
+    if (!Messages::catchDbError(
+            [&] { WorkContextLoader::loadOperator(m_ctx, m_db, m_loginOffice, m_loginUser); }))
         return;
-    }
     m_navigator->rebuild();
     m_ctx.MedType = WorkContext::NoTypeSelected;
-    m_rightPages->setCurrentIndex(0);
+    setCurrentPage(Page::Editor);
     m_navigator->locatePanel()->clear();
-    m_panels[0]->setText(m_ctx.OperatorOffice + QStringLiteral(":") + QStringLiteral("操作员:") +
-                         m_ctx.Operator);
+    panel(StatusPanel::Operator)
+        ->setText(m_ctx.OperatorOffice + QStringLiteral(":") + QStringLiteral("操作员:") +
+                  m_ctx.Operator);
     m_ctx.setPatId(QString());
     updateReturnedNotice();
     m_splitter->setSizes({LeftColumnWidth, qMax(400, width() - LeftColumnWidth)});
@@ -417,16 +440,13 @@ void MainWindow::firstShow()
 void MainWindow::updateReturnedNotice()
 {
     m_filter->hide();
-    QAction* notice = m_actions.value(QStringLiteral("toolbar:") + MainMenus::ReturnedNotice);
-    int returned = 0;
-    try {
-        returned = Patients::returnedCount(m_db, m_ctx.Operator, m_ctx.OperatorOffice);
-    } catch (const DbError& err) {
-        Messages::error(err.text());
+    QAction* notice = toolAction(Command::ReturnedNotice);
+    const auto returned = Messages::catchDbError(
+        [&] { return Patients::returnedCount(m_db, m_ctx.Operator, m_ctx.OperatorOffice); });
+    if (!returned)
         return;
-    }
-    notice->setVisible(returned > 0);
-    m_filter->setVisible(returned > 0);
+    notice->setVisible(*returned > 0);
+    m_filter->setVisible(*returned > 0);
 }
 
 void MainWindow::placeFilterBox()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MainWindowCommands.h"
 #include "core/WorkContext.h"
 #include "data/SystemParams.h"
 
@@ -28,20 +29,44 @@ class QToolBar;
 // The workstation's desk: menus, toolbar, the patient column on the left, the pages on the right
 // and the status bar with the clock. It owns the WorkContext. It is never closed by its close box;
 // the exit command ends the program.
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, public MainWindowCommands
 {
     Q_OBJECT
 public:
+    // The pages on the right, in their order.
+    enum class Page
+    {
+        Editor,
+        Reference,
+        Patients,
+        Temperature,
+        LabResults
+    };
+    // The panels of the status bar, left to right.
+    enum class StatusPanel
+    {
+        Operator,
+        Spare1,
+        Product,
+        Spare2,
+        Clock
+    };
+
     MainWindow(QSqlDatabase db, const QString& office, const QString& userName,
                const PatIdRules& rules, QWidget* parent = nullptr);
 
     WorkContext& context() { return m_ctx; }
     const PatIdRules& patIdRules() const { return m_rules; }
 
-    // A menu entry by its text ("关闭程序", "在院基本信息查询") or a toolbar button by its text
-    // with the prefix "toolbar:".
-    QAction* action(const QString& name) const;
-    QString statusText(int panel) const;
+    void rebuildPatientTree() override;
+    void selectNode(const QString& nodeText) override;
+    QAction* menuAction(Command command) const override;
+    QAction* toolAction(Command command) const override;
+    void onCommand(Command command, std::function<void()> run) override;
+
+    QString statusText(StatusPanel panel) const;
+    Page currentPage() const;
+    void setCurrentPage(Page page);
     QComboBox* filterBox() const { return m_filter; }
     QTabWidget* rightPages() const { return m_rightPages; }
     PatientNavigator* navigator() const { return m_navigator; }
@@ -84,7 +109,10 @@ private:
     PatIdRules m_rules;
     QString m_loginOffice;
     QString m_loginUser;
-    QHash<QString, QAction*> m_actions;
+    QLabel* panel(StatusPanel which) const { return m_panels.value(int(which)); }
+
+    QHash<Command, QAction*> m_menuActions;
+    QHash<Command, QAction*> m_toolActions;
     QList<QLabel*> m_panels;
     QTimer* m_clock = nullptr;
     QSplitter* m_splitter = nullptr;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/DbError.h"
+
 #include <QString>
+#include <optional>
+#include <type_traits>
 
 class QWidget;
 
@@ -29,5 +33,29 @@ MessageSink* install(MessageSink* sink);
 
 // The window message boxes are centred on; defaults to the active window.
 void setParentWindow(QWidget* parent);
+
+// Runs work; a database error it throws is shown in the error box with the driver's text and the
+// window goes on. Work that returns nothing gives true when it ran through; work that returns a
+// value gives it as an optional, empty after an error.
+template <typename Work> auto catchDbError(Work&& work)
+{
+    using Result = std::invoke_result_t<Work&>;
+    if constexpr (std::is_void_v<Result>) {
+        try {
+            work();
+            return true;
+        } catch (const DbError& e) {
+            error(e.text());
+            return false;
+        }
+    } else {
+        try {
+            return std::optional<Result>(work());
+        } catch (const DbError& e) {
+            error(e.text());
+            return std::optional<Result>();
+        }
+    }
+}
 
 } // namespace Messages

@@ -22,14 +22,11 @@ DepartmentPatientsPage::DepartmentPatientsPage(QSqlDatabase db, QWidget* parent)
 
 void DepartmentPatientsPage::load(const QString& office, const QString& doctor)
 {
-    WardLists::Table t;
-    try {
-        t = WardLists::departmentPatients(m_db, office, doctor);
-    } catch (const DbError& e) {
-        Messages::error(e.text());
+    const auto t =
+        Messages::catchDbError([&] { return WardLists::departmentPatients(m_db, office, doctor); });
+    if (!t)
         return;
-    }
-    m_model->setRows(t.titles, t.rows);
+    m_model->setRows(t->titles, t->rows);
     m_grid->setSourceModel(m_model);
     m_grid->clearFooter();
     m_grid->setFooterText(0, QStringLiteral("总计："));

@@ -136,13 +136,9 @@ bool PrintWindow::loadStored(bool clean)
 {
     m_cleanLoaded = clean;
     m_loaded = false;
-    std::optional<QString> stored;
-    try {
-        stored = Records::storedText(m_db, m_ctx.PatId(), m_ctx.MedType);
-    } catch (const DbError& e) {
-        Messages::error(e.text());
-    }
-    if (stored && m_editor->LoadFromText(*stored + QLatin1Char(' ')) == 0) {
+    const std::optional<std::optional<QString>> stored = Messages::catchDbError(
+        [&] { return Records::storedText(m_db, m_ctx.PatId(), m_ctx.MedType); });
+    if (stored && *stored && m_editor->LoadFromText(**stored + QLatin1Char(' ')) == 0) {
         if (clean)
             m_editor->AcceptAllRevisions();
         m_editor->SetDocumentMode(1);
@@ -232,7 +228,7 @@ void PrintWindow::print()
     // The record counts as printed only once it reached the printer or its PDF file.
     const bool printed = m_printFunction(*m_editor, pages) == 0;
     if (printed) {
-        try {
+        Messages::catchDbError([&] {
             Records::markPrinted(m_db, m_ctx.PatId(), m_ctx.SelectedNode, m_ctx.Operator,
                                  DateTimeText::now(), mark.newMarkState);
             if (!mark.newMarkState.isEmpty())
@@ -242,9 +238,7 @@ void PrintWindow::print()
             if (!mark.revisionState.isEmpty())
                 m_ctx.RevisionState = mark.revisionState;
             m_session.applyTraceSetup();
-        } catch (const DbError& e) {
-            Messages::error(e.text());
-        }
+        });
     } else {
         Messages::warn(QStringLiteral("打印没有完成，病历未记为已打印。"));
     }

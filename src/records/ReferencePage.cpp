@@ -50,14 +50,11 @@ ReferencePage::ReferencePage(QSqlDatabase db, WorkContext& ctx, QWidget* parent)
 
 void ReferencePage::load(const QString& office, const QString& doctor)
 {
-    WardLists::Table t;
-    try {
-        t = WardLists::referenceDocuments(m_db, office, doctor);
-    } catch (const DbError& e) {
-        Messages::error(e.text());
+    const auto t =
+        Messages::catchDbError([&] { return WardLists::referenceDocuments(m_db, office, doctor); });
+    if (!t)
         return;
-    }
-    m_model->setRows(t.titles, t.rows);
+    m_model->setRows(t->titles, t->rows);
     m_grid->setSourceModel(m_model);
     m_grid->fitColumns(MaxColumnWidth);
     fitGrid();
@@ -73,14 +70,11 @@ void ReferencePage::showRow(int row)
         m_splitter->setFocus();
         return;
     }
-    QString text;
-    try {
-        text = WardLists::recordText(m_db, m_grid->value(row, 0).toLongLong());
-    } catch (const DbError& e) {
-        Messages::error(e.text());
+    const auto text = Messages::catchDbError(
+        [&] { return WardLists::recordText(m_db, m_grid->value(row, 0).toLongLong()); });
+    if (!text)
         return;
-    }
-    if (m_viewer->LoadFromText(text + QLatin1Char(' ')) != 0) {
+    if (m_viewer->LoadFromText(*text + QLatin1Char(' ')) != 0) {
         // The row clicked has nothing to show; the record shown before is another one.
         m_viewer->NewDocument();
         Messages::info(QStringLiteral("没有参考文档！"));

@@ -3,8 +3,6 @@
 #include "support/TestDatabase.h"
 
 #include "app/MainWindow.h"
-#include "app/PatientNavigator.h"
-#include "app/RecordCommands.h"
 #include "core/AppPaths.h"
 #include "core/DateTimeText.h"
 #include "core/LocalConfig.h"
@@ -16,8 +14,10 @@
 #include "editor/EditorView.h"
 #include "patients/LocatePanel.h"
 #include "patients/PatientCardView.h"
+#include "patients/PatientNavigator.h"
 #include "patients/PatientTreeWidget.h"
 #include "records/DemoRecords.h"
+#include "records/RecordCommands.h"
 #include "records/RecordSession.h"
 #include "records/ReferencePage.h"
 #include "ui/DataGrid.h"
@@ -168,7 +168,7 @@ TEST_F(DemoWardWindowTest, every_way_of_leaving_a_record_with_unsaved_edits_asks
          }},
         {"a patient card",
          [](MainWindow& w) {
-             w.action(QStringLiteral("toolbar:显示卡片"))->trigger();
+             w.toolAction(Command::ShowCards)->trigger();
              PatientCardView* cards = w.navigator()->cards();
              for (int i = 0; i < cards->count(); ++i)
                  if (cards->patientAt(i)->PatName.trimmed() == QStringLiteral("刘秀珍"))
@@ -189,7 +189,7 @@ TEST_F(DemoWardWindowTest, every_way_of_leaving_a_record_with_unsaved_edits_asks
         {"filter 退回",
          [](MainWindow& w) { w.filterBox()->setCurrentText(QStringLiteral("退回")); }},
         {"rebuild", [](MainWindow& w) { w.navigator()->rebuild(); }},
-        {"exit", [](MainWindow& w) { w.action(QStringLiteral("关闭程序"))->trigger(); }},
+        {"exit", [](MainWindow& w) { w.menuAction(Command::Exit)->trigger(); }},
     };
     const QString wang = patId(QStringLiteral("王振华"));
     for (const Path& path : paths) {
@@ -219,7 +219,7 @@ TEST_F(DemoWardWindowTest, every_way_of_leaving_a_record_with_unsaved_edits_asks
                 EXPECT_EQ(w->context().MedType, QStringLiteral("入院记录"));
                 EXPECT_TRUE(scopeButton(*w, QStringLiteral("主治"))->isChecked());
                 EXPECT_EQ(w->filterBox()->currentText(), QStringLiteral("全部"));
-                w->action(QStringLiteral("网络保存"))->trigger();
+                w->menuAction(Command::Save)->trigger();
                 EXPECT_EQ(messages.last(), QStringLiteral("档案保存成功！"));
                 continue;
             }
@@ -245,7 +245,7 @@ TEST_F(DemoWardWindowTest, undo_right_after_opening_keeps_the_patients_data)
     ASSERT_TRUE(opened.startsWith(QStringLiteral("岚舟市第一人民医院")));
     w->editor()->view()->setFocus();
     QTest::keyClick(w->editor()->view(), Qt::Key_Z, Qt::ControlModifier);
-    w->action(QStringLiteral("撤销"))->trigger();
+    w->menuAction(Command::Undo)->trigger();
     EXPECT_EQ(w->editor()->GetPlainText(), opened);
     EXPECT_FALSE(w->editor()->IsModified());
 }

@@ -5,13 +5,13 @@
 #include "../data/Fixtures.h"
 #include "app/MainMenus.h"
 #include "app/MainWindow.h"
-#include "app/PatientNavigator.h"
 #include "editor/DocumentEditor.h"
 #include "editor/EditorDocument.h"
 #include "editor/EditorView.h"
 #include "patients/DepartmentPatientsPage.h"
 #include "patients/LocatePanel.h"
 #include "patients/PatientCardView.h"
+#include "patients/PatientNavigator.h"
 #include "patients/PatientTreeWidget.h"
 #include "records/PrintWindow.h"
 #include "records/ReferencePage.h"
@@ -93,8 +93,10 @@ TEST_F(MainWindowTest, shows_the_operator_and_fills_the_context)
 {
     auto w = showFor(QStringLiteral("周主任"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("岚舟电子病历系统-个人版"));
-    EXPECT_EQ(w->statusText(0), QStringLiteral("心内科:操作员:周主任"));
-    EXPECT_TRUE(w->statusText(4).startsWith(QStringLiteral("系统时间:")));
+    EXPECT_EQ(w->statusText(MainWindow::StatusPanel::Operator),
+              QStringLiteral("心内科:操作员:周主任"));
+    EXPECT_TRUE(
+        w->statusText(MainWindow::StatusPanel::Clock).startsWith(QStringLiteral("系统时间:")));
     EXPECT_EQ(w->context().Operator, QStringLiteral("周主任"));
     EXPECT_EQ(w->context().OperatorLevel, QStringLiteral("9"));
     EXPECT_EQ(w->context().OperatorTitle, QStringLiteral("主任医师"));
@@ -108,15 +110,14 @@ TEST_F(MainWindowTest, shows_the_operator_and_fills_the_context)
 TEST_F(MainWindowTest,
        returned_notice_and_filter_only_for_the_attending_doctor_of_a_returned_patient)
 {
-    const QString notice = QStringLiteral("toolbar:") + MainMenus::ReturnedNotice;
     {
         auto w = showFor(QStringLiteral("周主任"));
-        EXPECT_TRUE(w->action(notice)->isVisible());
+        EXPECT_TRUE(w->toolAction(Command::ReturnedNotice)->isVisible());
         EXPECT_TRUE(w->filterBox()->isVisible());
         EXPECT_EQ(w->filterBox()->currentText(), QStringLiteral("全部"));
     }
     auto w = showFor(QStringLiteral("吴医生"));
-    EXPECT_FALSE(w->action(notice)->isVisible());
+    EXPECT_FALSE(w->toolAction(Command::ReturnedNotice)->isVisible());
     EXPECT_FALSE(w->filterBox()->isVisible());
 }
 
@@ -132,13 +133,16 @@ TEST_F(MainWindowTest, menus_in_order_with_only_working_entries_enabled)
                                    QStringLiteral("插入(&I)"), QStringLiteral("格式(&O)"),
                                    QStringLiteral("表格(&A)"), QStringLiteral("工具(&T)"),
                                    QStringLiteral("系统(&S)"), QStringLiteral("帮助(&H)")}));
-    EXPECT_TRUE(w->action(QStringLiteral("关闭程序"))->isEnabled());
-    EXPECT_TRUE(w->action(QStringLiteral("toolbar:关闭程序"))->isEnabled());
-    for (const char* off : {"工作进度", "出院病历查询", "本地保存", "本地打开", "病人登记"})
-        EXPECT_FALSE(w->action(QString::fromUtf8(off))->isEnabled()) << off;
-    for (const char* hidden : {"导出图像", "打开参数栏", "关闭参数栏"})
-        EXPECT_FALSE(w->action(QString::fromUtf8(hidden))->isVisible()) << hidden;
-    EXPECT_FALSE(w->action(QStringLiteral("toolbar:打印医嘱单"))->isVisible());
+    EXPECT_TRUE(w->menuAction(Command::Exit)->isEnabled());
+    EXPECT_TRUE(w->toolAction(Command::Exit)->isEnabled());
+    for (Command off : {Command::Worklist, Command::QueryDischargedRecords, Command::SaveLocal,
+                        Command::OpenLocal, Command::Register})
+        EXPECT_FALSE(w->menuAction(off)->isEnabled()) << w->menuAction(off)->text().toStdString();
+    for (Command hidden :
+         {Command::ExportImage, Command::OpenParameterBar, Command::CloseParameterBar})
+        EXPECT_FALSE(w->menuAction(hidden)->isVisible())
+            << w->menuAction(hidden)->text().toStdString();
+    EXPECT_FALSE(w->toolAction(Command::PrintOrders)->isVisible());
 }
 
 TEST_F(MainWindowTest, close_box_does_nothing_and_exit_ends_this_process_only)
@@ -149,9 +153,9 @@ TEST_F(MainWindowTest, close_box_does_nothing_and_exit_ends_this_process_only)
     EXPECT_FALSE(w->close());
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(exits, 0);
-    w->action(QStringLiteral("关闭程序"))->trigger();
+    w->menuAction(Command::Exit)->trigger();
     EXPECT_EQ(exits, 1);
-    w->action(QStringLiteral("toolbar:关闭程序"))->trigger();
+    w->toolAction(Command::Exit)->trigger();
     EXPECT_EQ(exits, 2);
 }
 
@@ -161,7 +165,7 @@ TEST_F(MainWindowTest, database_error_while_showing_is_reported_and_the_window_o
     auto w = showFor(QStringLiteral("吴医生"));
     EXPECT_TRUE(messages.hasError());
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(w->action(QStringLiteral("关闭程序"))->isEnabled());
+    EXPECT_TRUE(w->menuAction(Command::Exit)->isEnabled());
 }
 
 TEST(ClockTest, weekday_characters)
@@ -201,7 +205,7 @@ TEST_F(MainWindowTest, tree_cards_panel_and_locate_work_together)
               (QStringList{QStringLiteral("1003：黄伟_12"), QStringLiteral("1004：赵四_12")}));
     EXPECT_TRUE(nav->cardsVisible());
     EXPECT_EQ(nav->cards()->count(), 2);
-    EXPECT_EQ(w->action(QStringLiteral("toolbar:显示卡片"))->text(), QStringLiteral("关闭卡片"));
+    EXPECT_EQ(w->toolAction(Command::ShowCards)->text(), QStringLiteral("关闭卡片"));
 
     emit tree->itemClicked(tree->topLevelItem(1), 0);
     EXPECT_EQ(w->context().PatId(), QStringLiteral("1004"));
@@ -230,10 +234,10 @@ TEST_F(MainWindowTest, tree_cards_panel_and_locate_work_together)
     emit tree->itemClicked(doc, 0);
     EXPECT_EQ(w->context().OpenRequest(), QStringLiteral("姓名:黄伟住院号:1003病历类型:入院记录"));
     EXPECT_FALSE(nav->cardsVisible());
-    EXPECT_EQ(w->action(QStringLiteral("toolbar:显示卡片"))->text(), QStringLiteral("显示卡片"));
-    w->action(QStringLiteral("toolbar:显示卡片"))->trigger();
+    EXPECT_EQ(w->toolAction(Command::ShowCards)->text(), QStringLiteral("显示卡片"));
+    w->toolAction(Command::ShowCards)->trigger();
     EXPECT_TRUE(nav->cardsVisible());
-    EXPECT_EQ(w->action(QStringLiteral("toolbar:显示卡片"))->text(), QStringLiteral("关闭卡片"));
+    EXPECT_EQ(w->toolAction(Command::ShowCards)->text(), QStringLiteral("关闭卡片"));
 }
 
 TEST_F(MainWindowTest, returned_filter_with_nobody_returned_hides_the_cards)
@@ -246,7 +250,7 @@ TEST_F(MainWindowTest, returned_filter_with_nobody_returned_hides_the_cards)
     w->navigator()->rebuild();
     EXPECT_TRUE(topTexts(w->navigator()->tree()).isEmpty());
     EXPECT_FALSE(w->navigator()->cardsVisible());
-    EXPECT_EQ(w->action(QStringLiteral("toolbar:显示卡片"))->text(), QStringLiteral("打开卡片"));
+    EXPECT_EQ(w->toolAction(Command::ShowCards)->text(), QStringLiteral("打开卡片"));
 }
 
 TEST_F(MainWindowTest, a_new_record_opens_as_its_initial_page_with_the_placeholders_filled)
@@ -349,7 +353,7 @@ TEST_F(MainWindowTest, a_superior_types_with_tracking_saves_and_the_author_sees_
         QApplication::sendEvent(w->editor()->view(), &commit);
         QTest::keyClicks(w->editor()->view(), QStringLiteral(" STEMI"));
         EXPECT_TRUE(w->editor()->IsModified());
-        w->action(QStringLiteral("网络保存"))->trigger();
+        w->menuAction(Command::Save)->trigger();
         EXPECT_EQ(messages.last(), QStringLiteral("档案保存成功！"));
     }
     auto w = showFor(QStringLiteral("吴医生"));
@@ -386,11 +390,11 @@ TEST_F(MainWindowTest, leaving_a_record_with_unsaved_edits_asks_first)
     emit tree->itemClicked(tree->topLevelItem(0), 0); // the patient node closes the record
     EXPECT_TRUE(w->editor()->isVisible());
     EXPECT_EQ(w->context().MedType, QStringLiteral("入院记录"));
-    w->action(QStringLiteral("关闭程序"))->trigger();
+    w->menuAction(Command::Exit)->trigger();
     EXPECT_EQ(exits, 0);
     EXPECT_EQ(messages.shown.size(), 2);
     messages.answers = {true};
-    w->action(QStringLiteral("关闭程序"))->trigger();
+    w->menuAction(Command::Exit)->trigger();
     EXPECT_EQ(exits, 1);
 }
 
@@ -404,26 +408,26 @@ TEST_F(MainWindowTest, menu_commands_act_on_the_open_record)
         return c.charFormat();
     };
     e->SelectAll();
-    w->action(QStringLiteral("加粗"))->trigger();
+    w->menuAction(Command::Bold)->trigger();
     EXPECT_EQ(firstCharFormat().fontWeight(), QFont::Bold);
-    w->action(QStringLiteral("撤销"))->trigger();
+    w->menuAction(Command::Undo)->trigger();
     EXPECT_NE(firstCharFormat().fontWeight(), QFont::Bold);
-    w->action(QStringLiteral("恢复"))->trigger();
+    w->menuAction(Command::Redo)->trigger();
     EXPECT_EQ(firstCharFormat().fontWeight(), QFont::Bold);
     e->SelectAll();
-    w->action(QStringLiteral("上标"))->trigger();
+    w->menuAction(Command::Superscript)->trigger();
     EXPECT_EQ(firstCharFormat().verticalAlignment(), QTextCharFormat::AlignSuperScript);
-    w->action(QStringLiteral("正常"))->trigger();
+    w->menuAction(Command::Plain)->trigger();
     EXPECT_NE(firstCharFormat().fontWeight(), QFont::Bold);
     EXPECT_EQ(firstCharFormat().verticalAlignment(), QTextCharFormat::AlignNormal);
 
     QTextCursor end(e->document().activeSheet());
     end.movePosition(QTextCursor::End);
     e->view()->setTextCursor(end);
-    w->action(QStringLiteral("摘要"))->trigger();
+    w->menuAction(Command::InsertWardRoundHeading)->trigger();
     EXPECT_TRUE(e->GetPlainText().contains(QStringLiteral("吴医生住院医师查房记录")));
-    EXPECT_TRUE(w->action(QStringLiteral("表格只读"))->isEnabled());
-    EXPECT_FALSE(w->action(QStringLiteral("对象属性"))->isEnabled());
+    EXPECT_TRUE(w->menuAction(Command::TableReadOnly)->isEnabled());
+    EXPECT_FALSE(w->menuAction(Command::ObjectProperties)->isEnabled());
 }
 
 TEST_F(MainWindowTest, printing_with_unsaved_edits_asks_to_save_first)
@@ -439,7 +443,7 @@ TEST_F(MainWindowTest, printing_with_unsaved_edits_asks_to_save_first)
     };
 
     messages.answers = {false};
-    w->action(QStringLiteral("打印文件"))->trigger();
+    w->menuAction(Command::Print)->trigger();
     ASSERT_FALSE(messages.shown.isEmpty());
     EXPECT_EQ(messages.shown.first().kind, QStringLiteral("ask"));
     EXPECT_TRUE(messages.shown.first().text.contains(QStringLiteral("未保存")));
@@ -452,7 +456,7 @@ TEST_F(MainWindowTest, printing_with_unsaved_edits_asks_to_save_first)
         if (QWidget* window = QApplication::activeModalWidget())
             window->close();
     });
-    w->action(QStringLiteral("打印文件"))->trigger();
+    w->menuAction(Command::Print)->trigger();
     EXPECT_TRUE(stored().contains(QStringLiteral("补充")));
     EXPECT_FALSE(w->editor()->IsModified());
 }
@@ -536,8 +540,8 @@ TEST_F(MainWindowTest, inserted_rectangle_and_line_are_drawn_saved_and_reopened)
     auto w = showFor(QStringLiteral("吴医生"));
     openFirstRecord(*w);
     DocumentEditor* e = w->editor();
-    w->action(QStringLiteral("矩形"))->trigger();
-    w->action(QStringLiteral("直线"))->trigger();
+    w->menuAction(Command::InsertRectangle)->trigger();
+    w->menuAction(Command::InsertLine)->trigger();
     std::vector<PageObject> objects = e->GetObjects();
     ASSERT_EQ(objects.size(), 2u) << messages.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(objects[0].kind, ObjectKind::Rectangle);
@@ -546,7 +550,7 @@ TEST_F(MainWindowTest, inserted_rectangle_and_line_are_drawn_saved_and_reopened)
         EXPECT_TRUE(o.box.width() > 0 || o.box.height() > 0);
     EXPECT_TRUE(e->IsModified());
 
-    w->action(QStringLiteral("网络保存"))->trigger();
+    w->menuAction(Command::Save)->trigger();
     EXPECT_EQ(messages.last(), QStringLiteral("档案保存成功！"));
     w.reset();
     w = showFor(QStringLiteral("吴医生"));

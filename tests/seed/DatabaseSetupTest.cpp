@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_P(DatabaseSetupTest, NewDatabaseGetsDeliveredRowsAndDemoOnlyWhenAsked)
+TEST_P(DatabaseSetupTest, new_database_gets_delivered_rows_and_demo_only_when_asked)
 {
     for (const bool withDemo : {false, true}) {
         SCOPED_TRACE(withDemo ? "with demo" : "without demo");
@@ -60,7 +60,7 @@ TEST_P(DatabaseSetupTest, NewDatabaseGetsDeliveredRowsAndDemoOnlyWhenAsked)
 }
 
 // Every start prepares the database; only the first may add rows, whatever the flags say.
-TEST_P(DatabaseSetupTest, PreparingAgainAddsNothing)
+TEST_P(DatabaseSetupTest, preparing_again_adds_nothing)
 {
     DatabaseSetup::prepare(db(), true, QStringLiteral("first"));
     const Counts before = counts();
@@ -83,7 +83,7 @@ TEST_P(DatabaseSetupTest, PreparingAgainAddsNothing)
 
 // A process killed or failing while the demo records are written must not leave a ward without
 // records that every later start would take as complete.
-TEST_P(DatabaseSetupTest, FailureWhileAddingDemoRecordsLeavesNothingAndARerunCreatesAll)
+TEST_P(DatabaseSetupTest, failure_while_adding_demo_records_leaves_nothing_and_a_rerun_creates_all)
 {
     bool extrasRan = false;
     EXPECT_THROW(DatabaseSetup::prepare(

@@ -21,7 +21,7 @@ protected:
     }
 };
 
-TEST_P(DeliveredRowsTest, FiftySixNationalitiesWithDistinctStandardCodes)
+TEST_P(DeliveredRowsTest, fifty_six_nationalities_with_distinct_standard_codes)
 {
     const QStringList codes = column(db(), QStringLiteral("EH_Folk"), QStringLiteral("DM"));
     const QStringList names = column(db(), QStringLiteral("EH_Folk"), QStringLiteral("Folk"));
@@ -43,7 +43,7 @@ TEST_P(DeliveredRowsTest, FiftySixNationalitiesWithDistinctStandardCodes)
 }
 
 // The address lists cascade by code length and by parent name; every level must find its parent.
-TEST_P(DeliveredRowsTest, DivisionsNameTheirParentsByLevel)
+TEST_P(DeliveredRowsTest, divisions_name_their_parents_by_level)
 {
     struct Division
     {
@@ -106,7 +106,7 @@ TEST_P(DeliveredRowsTest, DivisionsNameTheirParentsByLevel)
               10);
 }
 
-TEST_P(DeliveredRowsTest, OneRowPerParameterWithItsDefault)
+TEST_P(DeliveredRowsTest, one_row_per_parameter_with_its_default)
 {
     const struct
     {
@@ -135,7 +135,7 @@ TEST_P(DeliveredRowsTest, OneRowPerParameterWithItsDefault)
     EXPECT_EQ(Sql::scalar(db(), QStringLiteral("SELECT PatIdLen FROM EH_PatIdLen")).toInt(), 8);
 }
 
-TEST_P(DeliveredRowsTest, ManagerIsTheOnlyUserAndHisPasswordIsAHash)
+TEST_P(DeliveredRowsTest, manager_is_the_only_user_and_his_password_is_a_hash)
 {
     const QList<QSqlRecord> users = Sql::rows(db(), QStringLiteral("SELECT * FROM EH_User"));
     ASSERT_EQ(users.size(), 1);
@@ -151,7 +151,7 @@ TEST_P(DeliveredRowsTest, ManagerIsTheOnlyUserAndHisPasswordIsAHash)
     EXPECT_FALSE(PasswordHash::verify(stored, QStringLiteral("secret 1")));
 }
 
-TEST_P(DeliveredRowsTest, DictionariesHoldDistinctNamesAndTheValuesTheWardUses)
+TEST_P(DeliveredRowsTest, dictionaries_hold_distinct_names_and_the_values_the_ward_uses)
 {
     const struct
     {

@@ -33,7 +33,7 @@ bool isCountyRow(const QSqlDatabase& db, const QString& province, const QString&
                  {province, city, county}) == 1;
 }
 
-TEST_P(DemoWardTest, EveryAttendingDoctorIsAnActiveDoctorOfThePatientsDepartment)
+TEST_P(DemoWardTest, every_attending_doctor_is_an_active_doctor_of_the_patients_department)
 {
     for (const QSqlRecord& p : patients()) {
         const QString doctor = Sql::text(p, QStringLiteral("MainDoctor"));
@@ -57,7 +57,7 @@ TEST_P(DemoWardTest, EveryAttendingDoctorIsAnActiveDoctorOfThePatientsDepartment
     }
 }
 
-TEST_P(DemoWardTest, EachDepartmentHasDoctorsOfEveryLevelAndNurses)
+TEST_P(DemoWardTest, each_department_has_doctors_of_every_level_and_nurses)
 {
     const QList<QSqlRecord> departments = Sql::rows(
         db(), QStringLiteral("SELECT DISTINCT MedOffice FROM EH_User WHERE UserName <> ?"),
@@ -93,7 +93,7 @@ TEST_P(DemoWardTest, EachDepartmentHasDoctorsOfEveryLevelAndNurses)
     }
 }
 
-TEST_P(DemoWardTest, EveryDemoUserLogsInWithTheDemoPassword)
+TEST_P(DemoWardTest, every_demo_user_logs_in_with_the_demo_password)
 {
     const QList<QSqlRecord> users = Sql::rows(
         db(), QStringLiteral("SELECT UserName, PassWord FROM EH_User WHERE UserName <> ?"),
@@ -108,7 +108,7 @@ TEST_P(DemoWardTest, EveryDemoUserLogsInWithTheDemoPassword)
     EXPECT_EQ(hashes.size(), users.size()); // salted one by one, never one hash copied to all
 }
 
-TEST_P(DemoWardTest, StatusesAdmissionTimesAndNumbers)
+TEST_P(DemoWardTest, statuses_admission_times_and_numbers)
 {
     QSet<QString> statuses, patIds;
     bool midnight = false;
@@ -148,7 +148,7 @@ TEST_P(DemoWardTest, StatusesAdmissionTimesAndNumbers)
               highest);
 }
 
-TEST_P(DemoWardTest, RegistrationsAreCompleteAndAgreeWithThemselves)
+TEST_P(DemoWardTest, registrations_are_complete_and_agree_with_themselves)
 {
     for (const QSqlRecord& p : patients()) {
         const auto text = [&](const char* column) {
@@ -218,7 +218,7 @@ TEST_P(DemoWardTest, RegistrationsAreCompleteAndAgreeWithThemselves)
 }
 
 // The ward is data other work builds on: the same day must give the same rows.
-TEST_P(DemoWardTest, SameDayGivesTheSameWard)
+TEST_P(DemoWardTest, same_day_gives_the_same_ward)
 {
     auto other = TestDatabase::open(GetParam());
     ASSERT_TRUE(other);

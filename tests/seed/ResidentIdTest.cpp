@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(ResidentId, ChecksShapeDateAndCheckCharacter)
+TEST(ResidentId, checks_shape_date_and_check_character)
 {
     struct Case
     {
@@ -23,7 +23,7 @@ TEST(ResidentId, ChecksShapeDateAndCheckCharacter)
     EXPECT_FALSE(ResidentId::isValid(badDate + ResidentId::checkCharacter(badDate)));
 }
 
-TEST(ResidentId, MakeBuildsAValidNumberFromItsParts)
+TEST(ResidentId, make_builds_a_valid_number_from_its_parts)
 {
     const QString id = ResidentId::make(QStringLiteral("320102"), QDate(1958, 2, 28), 123);
     EXPECT_EQ(id.left(17), QStringLiteral("32010219580228123"));

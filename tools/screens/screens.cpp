@@ -2,13 +2,13 @@
 // demo doctor, the main window, and saves what they look like.
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
-#include "app/PatientNavigator.h"
 #include "app/Startup.h"
 #include "app/Translations.h"
 #include "data/Database.h"
 #include "data/Sql.h"
 #include "editor/DocumentEditor.h"
 #include "editor/EditorFonts.h"
+#include "patients/PatientNavigator.h"
 #include "patients/PatientTreeWidget.h"
 
 #include <QApplication>

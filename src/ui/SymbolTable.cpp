@@ -1,4 +1,4 @@
-#include "admin/SymbolTable.h"
+#include "ui/SymbolTable.h"
 
 using namespace Qt::Literals::StringLiterals;
 

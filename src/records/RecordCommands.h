@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/MainWindowCommands.h"
+
 #include <QObject>
 #include <QSqlDatabase>
 #include <functional>
@@ -20,13 +22,11 @@ class RecordCommands : public QObject
 {
     Q_OBJECT
 public:
-    using ActionLookup = std::function<QAction*(const QString&)>;
-
     RecordCommands(QSqlDatabase db, WorkContext& ctx, DocumentEditor& editor,
                    RecordSession& session, QWidget* window);
 
-    // Connects the menu entries found through `action` and enables them.
-    void connectMenus(const ActionLookup& action);
+    // Connects the window's editing commands (menu entries and toolbar buttons) and enables them.
+    void connectMenus(MainWindowCommands& window);
     // The formatting toolbar (picture buttons) and the boxes of the record toolbar.
     QToolBar* buildFormatBar(QWidget* parent);
     // The font name, font size, record type and zoom boxes, in that order.

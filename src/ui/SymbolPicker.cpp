@@ -1,6 +1,6 @@
-#include "admin/SymbolPicker.h"
+#include "ui/SymbolPicker.h"
 
-#include "admin/SymbolTable.h"
+#include "ui/SymbolTable.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "app/PatientNavigator.h"
+#include "patients/PatientNavigator.h"
 
 #include "core/Messages.h"
 #include "core/WorkContext.h"
@@ -96,13 +96,12 @@ void PatientNavigator::build()
     m_current = nullptr;
     m_tree->setPatients({});
     m_tree->hide();
-    QList<PatientTree::Patient> patients;
-    try {
-        patients = PatientTree::load(m_db, scope(), filter(), m_ctx.Operator, m_ctx.OperatorOffice);
-    } catch (const DbError& e) {
-        Messages::error(e.text());
+    const auto loaded = Messages::catchDbError([&] {
+        return PatientTree::load(m_db, scope(), filter(), m_ctx.Operator, m_ctx.OperatorOffice);
+    });
+    if (!loaded)
         return;
-    }
+    const QList<PatientTree::Patient>& patients = *loaded;
     setCardsVisible(!patients.isEmpty());
     if (patients.isEmpty() && m_showCards)
         m_showCards->setText(QStringLiteral("打开卡片"));
@@ -206,17 +205,30 @@ void PatientNavigator::onCardClicked(int row)
         emit documentClosed();
 }
 
+bool PatientNavigator::selectNode(const QString& nodeText)
+{
+    const QList<QTreeWidgetItem*> found =
+        m_tree->findItems(nodeText, Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty() || m_tree->patientIndex(found.first()) < 0 || !mayLeave())
+        return false;
+    QTreeWidgetItem* item = found.first();
+    for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
+        up->setExpanded(true);
+    item->setExpanded(true);
+    m_tree->scrollToItem(item);
+    choose(item);
+    return true;
+}
+
 void PatientNavigator::locate(int byValue, const QString& value)
 {
     const auto by = static_cast<PatientLocator::By>(byValue);
     const int index =
         PatientLocator::find(m_tree->patients(), by, value, [this](const QString& bed) {
-            try {
-                return PatientTree::patIdByBedLabel(m_db, m_ctx.OperatorOffice, bed);
-            } catch (const DbError& e) {
-                Messages::error(e.text());
-                return QString();
-            }
+            return Messages::catchDbError([&] {
+                       return PatientTree::patIdByBedLabel(m_db, m_ctx.OperatorOffice, bed);
+                   })
+                .value_or(QString());
         });
     QTreeWidgetItem* item = m_tree->patientItem(index);
     if (!item) {

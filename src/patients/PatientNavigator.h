@@ -45,6 +45,9 @@ public:
     void setCardsVisible(bool visible);
     bool cardsVisible() const;
     void locateCard();
+    // Chooses the node whose text is nodeText, as a click would, with its parents expanded;
+    // false when there is no such node or the user keeps his open record.
+    bool selectNode(const QString& nodeText);
     // Finds a patient and chooses his node, as a click on it would.
     void locate(int by, const QString& value);
 

@@ -1,6 +1,5 @@
-#include "app/RecordCommands.h"
+#include "records/RecordCommands.h"
 
-#include "admin/SymbolPicker.h"
 #include "core/AppPaths.h"
 #include "core/Messages.h"
 #include "core/WorkContext.h"
@@ -10,6 +9,7 @@
 #include "records/PrintRules.h"
 #include "records/PrintWindow.h"
 #include "records/RecordSession.h"
+#include "ui/SymbolPicker.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,41 +31,34 @@ RecordCommands::RecordCommands(QSqlDatabase db, WorkContext& ctx, DocumentEditor
     });
 }
 
-void RecordCommands::connectMenus(const ActionLookup& action)
+void RecordCommands::connectMenus(MainWindowCommands& window)
 {
     DocumentEditor* e = &m_editor;
-    auto on = [&](const char* name, std::function<void()> f) {
-        QAction* a = action(QString::fromUtf8(name));
-        if (!a)
-            return;
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, std::move(f));
-    };
-    on("页面设置", [e] { e->PageSetupDialog(); });
-    on("打印文件", [this] { printRecord(); });
-    on("toolbar:打印", [this] { printRecord(); });
+    auto on = [&](Command command, std::function<void()> f) { window.onCommand(command, f); };
+    on(Command::PageSetup, [e] { e->PageSetupDialog(); });
+    on(Command::Print, [this] { printRecord(); });
 
-    on("撤销", [e] { e->Undo(); });
-    on("恢复", [e] { e->Redo(); });
-    on("复制", [this] { copyToScratch(); });
-    on("粘贴", [e] { e->Paste(); });
-    on("剪贴", [e] { e->Cut(); });
-    on("删除", [e] { e->DeleteSelection(); });
+    on(Command::Undo, [e] { e->Undo(); });
+    on(Command::Redo, [e] { e->Redo(); });
+    on(Command::Copy, [this] { copyToScratch(); });
+    on(Command::Paste, [e] { e->Paste(); });
+    on(Command::Cut, [e] { e->Cut(); });
+    on(Command::Delete, [e] { e->DeleteSelection(); });
 
-    on("关闭标尺", [this] {
+    on(Command::RulersOff, [this] {
         m_editor.ShowHorizontalRuler(false);
         m_editor.ShowVerticalRuler(false);
         m_horizontalRuler->setChecked(false);
         m_verticalRuler->setChecked(false);
     });
-    on("打开标尺", [this] {
+    on(Command::RulersOn, [this] {
         m_editor.ShowHorizontalRuler(true);
         m_editor.ShowVerticalRuler(true);
         m_horizontalRuler->setChecked(true);
         m_verticalRuler->setChecked(true);
     });
-    m_horizontalRuler = action(QStringLiteral("水平标尺"));
-    m_verticalRuler = action(QStringLiteral("垂直标尺"));
+    m_horizontalRuler = window.menuAction(Command::HorizontalRuler);
+    m_verticalRuler = window.menuAction(Command::VerticalRuler);
     for (QAction* ruler : {m_horizontalRuler, m_verticalRuler}) {
         ruler->setCheckable(true);
         ruler->setEnabled(true);
@@ -74,42 +67,42 @@ void RecordCommands::connectMenus(const ActionLookup& action)
             [e](bool on) { e->ShowHorizontalRuler(on); });
     connect(m_verticalRuler, &QAction::toggled, this, [e](bool on) { e->ShowVerticalRuler(on); });
 
-    on("日期", [e] { e->InsertDate(); });
-    on("符号", [this] { insertSymbol(); });
-    on("表格", [e] { e->InsertTable(); });
-    on("矩形", [e] { e->InsertRectangle(); });
-    on("直线", [e] { e->InsertLine(); });
-    on("图片", [e] { e->InsertPicture(); });
-    on("摘要", [this] { insertWardRoundHeading(); });
+    on(Command::InsertDate, [e] { e->InsertDate(); });
+    on(Command::InsertSymbol, [this] { insertSymbol(); });
+    on(Command::InsertTable, [e] { e->InsertTable(); });
+    on(Command::InsertRectangle, [e] { e->InsertRectangle(); });
+    on(Command::InsertLine, [e] { e->InsertLine(); });
+    on(Command::InsertPicture, [e] { e->InsertPicture(); });
+    on(Command::InsertWardRoundHeading, [this] { insertWardRoundHeading(); });
 
-    on("字体", [e] { e->FontDialog(); });
-    on("段落", [e] { e->ParagraphDialog(); });
-    on("加粗", [e] { e->SetBold(true); });
-    on("倾斜", [e] { e->SetItalic(true); });
-    on("正常", [e] {
+    on(Command::Font, [e] { e->FontDialog(); });
+    on(Command::Paragraph, [e] { e->ParagraphDialog(); });
+    on(Command::Bold, [e] { e->SetBold(true); });
+    on(Command::Italic, [e] { e->SetItalic(true); });
+    on(Command::Plain, [e] {
         e->SetScript(0);
         e->SetBold(false);
         e->SetItalic(false);
         e->SetUnderline(false);
     });
-    on("上标", [e] { e->SetScript(1); });
-    on("下标", [e] { e->SetScript(2); });
-    on("左对齐", [e] { e->SetAlignment(0); });
-    on("居中", [e] { e->SetAlignment(1); });
-    on("右对齐", [e] { e->SetAlignment(2); });
+    on(Command::Superscript, [e] { e->SetScript(1); });
+    on(Command::Subscript, [e] { e->SetScript(2); });
+    on(Command::AlignLeft, [e] { e->SetAlignment(0); });
+    on(Command::AlignCenter, [e] { e->SetAlignment(1); });
+    on(Command::AlignRight, [e] { e->SetAlignment(2); });
 
-    on("插入表格", [e] { e->InsertTable(); });
-    on("前插一行", [e] { e->InsertRowBefore(); });
-    on("后插一行", [e] { e->InsertRowAfter(); });
-    on("删除一行", [e] { e->DeleteRow(); });
-    on("前插一列", [e] { e->InsertColumnBefore(); });
-    on("后插一列", [e] { e->InsertColumnAfter(); });
-    on("删除一列", [e] { e->DeleteColumn(); });
-    on("分解表格", [e] { e->SplitTable(); });
-    on("合并表格", [e] { e->MergeTable(); });
+    on(Command::TableInsert, [e] { e->InsertTable(); });
+    on(Command::RowBefore, [e] { e->InsertRowBefore(); });
+    on(Command::RowAfter, [e] { e->InsertRowAfter(); });
+    on(Command::DeleteRow, [e] { e->DeleteRow(); });
+    on(Command::ColumnBefore, [e] { e->InsertColumnBefore(); });
+    on(Command::ColumnAfter, [e] { e->InsertColumnAfter(); });
+    on(Command::DeleteColumn, [e] { e->DeleteColumn(); });
+    on(Command::SplitTable, [e] { e->SplitTable(); });
+    on(Command::MergeTable, [e] { e->MergeTable(); });
 
-    on("表格只读", [e] { e->SetTableReadOnly(true); });
-    on("表格读写", [e] { e->SetTableReadOnly(false); });
+    on(Command::TableReadOnly, [e] { e->SetTableReadOnly(true); });
+    on(Command::TableReadWrite, [e] { e->SetTableReadOnly(false); });
 
     // Finding has no menu entry, only its usual key, anywhere in the window while a record is open.
     auto* find = new QAction(QStringLiteral("查找"), m_window);

@@ -1,7 +1,7 @@
 #include "support/QtPrinters.h"
 
-#include "admin/SymbolPicker.h"
-#include "admin/SymbolTable.h"
+#include "ui/SymbolPicker.h"
+#include "ui/SymbolTable.h"
 
 #include <QApplication>
 #include <QHeaderView>
