@@ -110,7 +110,7 @@ TEST_P(RecordStoreTest, reading_locking_submitting_and_printing)
     EXPECT_EQ(d.inDate, QStringLiteral("2026-12-01 09:30:00"));
     const Records::Type t = Records::readOfferedType(db(), QStringLiteral("入院记录"));
     ASSERT_TRUE(t.found);
-    EXPECT_EQ(t.limit, QStringLiteral("1"));
+    EXPECT_TRUE(t.limited);
     EXPECT_EQ(*t.completionHours, 24);
     EXPECT_FALSE(Records::readOfferedType(db(), QStringLiteral("不存在")).found);
 
