@@ -130,7 +130,8 @@ struct Target
 
 Target targetOf(const SaveRequest& q)
 {
-    Target t{QStringLiteral(" WHERE PatId = ? AND MedType = ?"), {q.patId.trimmed(), q.medType}};
+    Target t{QStringLiteral(" WHERE PatId = ? AND MedType = ?"),
+             {q.patId.trimmed(), q.medType.trimmed()}};
     if (!q.requireInDate.isEmpty()) {
         t.where += QStringLiteral(" AND InDate = ?");
         t.keys << q.requireInDate.trimmed();
@@ -182,7 +183,7 @@ SaveResult saveOnce(const QSqlDatabase& db, const SaveRequest& q, bool repeated)
             QStringLiteral("INSERT INTO EH_MedNoteHistory (PatNo, PatId, MedType, MedNote, "
                            "SaveSeq, ReplacedBy, ReplacedAt, Reason) VALUES (?, ?, ?, ?, ?, ?, "
                            "?, ?)"),
-            {r.value(QStringLiteral("PatNo")), q.patId.trimmed(), q.medType,
+            {r.value(QStringLiteral("PatNo")), q.patId.trimmed(), q.medType.trimmed(),
              r.value(QStringLiteral("MedNote")).toString(),
              r.value(QStringLiteral("SaveSeq")).toInt(), q.operatorName.trimmed(), q.now,
              reasonOf(q.kind)});
@@ -271,7 +272,7 @@ int submit(const QSqlDatabase& db, const QString& patId, const QString& inDate,
                   QStringLiteral("UPDATE EH_MedNote SET Submit = ? WHERE PatId = ? AND "
                                  "InDate = ? AND MedType = ?"),
                   {RecordStates::text(RecordStates::Submission::Submitted), patId.trimmed(),
-                   inDate.trimmed(), medType}));
+                   inDate.trimmed(), medType.trimmed()}));
 }
 
 int markPrinted(const QSqlDatabase& db, const QString& patId, const QString& medType,
