@@ -12,16 +12,25 @@ namespace RecordStates {
 // EH_MedNote): stored as "1" ... "7"; the set-up command also names the first four.
 enum class TraceMode
 {
-    None,            // empty: no mode, and nobody's rank is looked at
-    Unknown,         // any other text: ranks are checked, then nothing is allowed or changed
-    SuperiorsTraced, // "1" 高位留痕: the author and superiors edit; a superior always traced, the
-                     // author once the record was printed or saved by a superior
-    Untraced,              // "2" 全不留痕: everybody edits, untraced
-    Private,               // "3" 私有状态: only the author edits
-    AllTraced,             // "4" 全部留痕: everybody edits, traced
-    SuperiorsUntraced,     // "5": the author and superiors edit, untraced
-    TracedAfterCorrection, // "6": as "1", but the author is traced only after a superior saved
-    SubmitForReview,       // "7": the author until he submits, then only superiors, traced
+    // Empty: no mode, and nobody's rank is looked at.
+    None,
+    // Any other text: ranks are checked, then nothing is allowed or changed.
+    Unknown,
+    // "1" 高位留痕: the author and superiors edit; a superior always traced, the author once the
+    // record was printed or saved by a superior.
+    SuperiorsTraced,
+    // "2" 全不留痕: everybody edits, untraced.
+    Untraced,
+    // "3" 私有状态: only the author edits.
+    Private,
+    // "4" 全部留痕: everybody edits, traced.
+    AllTraced,
+    // "5": the author and superiors edit, untraced.
+    SuperiorsUntraced,
+    // "6": as "1", but the author is traced only after a superior saved.
+    TracedAfterCorrection,
+    // "7": the author until he submits, then only superiors, traced.
+    SubmitForReview,
 };
 
 TraceMode traceMode(const QString& stored);
@@ -44,8 +53,9 @@ enum class TimeLock
 {
     Unlocked, // empty: the time limit may still lock it
     Locked,   // "R": nobody edits it
-    Exempt,   // any other text, set by an administrator: never locked by the time limit; this
-              // program's own form is "W"
+    // Any other text, set by an administrator: never locked by the time limit. This program's own
+    // form is "W".
+    Exempt,
 };
 
 TimeLock timeLock(const QString& stored);
