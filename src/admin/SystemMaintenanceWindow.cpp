@@ -192,10 +192,16 @@ void SystemMaintenanceWindow::configureGrid()
     default:
         break;
     }
-    if (e.widths.isEmpty())
+    if (e.widths.isEmpty()) {
         m_grid->fitColumns(260);
-    else
+        // Room for the drop-down button of a choice list, and no column too narrow to hit.
+        for (int c = 0; c < columns; ++c) {
+            const int extra = m_grid->gridModel()->hasPickList(c) ? 28 : 10;
+            m_grid->setColumnWidth(c, std::max(m_grid->columnWidth(c) + extra, 64));
+        }
+    } else {
         m_grid->setColumnWidths(e.widths);
+    }
 
     m_notes->setPlainText(e.note.join(QLatin1Char('\n')));
     m_notesBox->setVisible(!e.note.isEmpty());
