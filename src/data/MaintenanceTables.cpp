@@ -1,5 +1,6 @@
 #include "data/MaintenanceTables.h"
 
+#include "data/PasswordHash.h"
 #include "data/Records.h"
 #include "data/Sql.h"
 
@@ -113,8 +114,10 @@ void insertRow(const QSqlDatabase& db, Entry entry, const Definition& d, const Q
         args << values[c];
     }
     if (entry == Entry::Operator) {
-        names << QStringLiteral("UseFlag") << QStringLiteral("DocNurseType");
-        args << QStringLiteral("启用") << staffKind(values.value(2));
+        // Nobody logs in as a new user with an empty password before he is given one.
+        names << QStringLiteral("UseFlag") << QStringLiteral("DocNurseType")
+              << QStringLiteral("PassWord");
+        args << QStringLiteral("启用") << staffKind(values.value(2)) << PasswordHash::NotSet;
     } else if (entry == Entry::RecordType) {
         names << QStringLiteral("InitialPage");
         args << QString(QLatin1String(""));

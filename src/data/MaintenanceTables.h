@@ -54,9 +54,10 @@ struct Batch
 
 // Writes a batch in one transaction: deletions, then changed cells, then new rows, so that a row
 // replaced by a new one of the same name makes room first. A new user is active, and a nurse
-// when the title names one, else a doctor. For record types every empty initial page then becomes
-// "无内容" (new types start with an empty one). Throws DbError with the database's text when a
-// statement is refused or a changed row no longer exists; nothing is written then.
+// when the title names one, else a doctor; he cannot log in until he is given a password. For
+// record types every empty initial page then becomes "无内容" (new types start with an empty one).
+// Throws DbError with the database's text when a statement is refused or a changed row no longer
+// exists; nothing is written then.
 void save(const QSqlDatabase& db, Entry entry, const Batch& batch);
 
 // The marker "无内容" for every record type whose initial page is empty text (NULL stays NULL).

@@ -100,7 +100,16 @@ TEST_P(MaintenanceTablesTest, a_batch_deletes_changes_and_adds_rows_at_once)
     // New users are active, and offered as doctors unless their title names a nurse.
     EXPECT_EQ(Sql::text(nurse, QStringLiteral("DocNurseType")), QStringLiteral("护士"));
     EXPECT_EQ(Sql::text(nurse, QStringLiteral("UseFlag")), QStringLiteral("启用"));
-    EXPECT_TRUE(nurse.value(QStringLiteral("PassWord")).toString().isEmpty());
+    // Nobody logs in as a new user before he is given a password.
+    for (const QString& typed : {QString(), QStringLiteral(" "), PasswordHash::NotSet})
+        EXPECT_EQ(
+            LoginService::check(db(), QStringLiteral("普外科"), QStringLiteral("吴医生"), typed),
+            LoginService::Outcome::WrongPassword);
+    Users::setPasswordHash(db(), nurse.value(QStringLiteral("id")),
+                           PasswordHash::hash(QStringLiteral("abc")));
+    EXPECT_EQ(LoginService::check(db(), QStringLiteral("普外科"), QStringLiteral("吴医生"),
+                                  QStringLiteral("abc")),
+              LoginService::Outcome::LoggedIn);
     const QSqlRecord doctor = Users::find(db(), QStringLiteral("心内科"), QStringLiteral("林医生"));
     EXPECT_EQ(Sql::text(doctor, QStringLiteral("DocNurseType")), QStringLiteral("医生"));
     EXPECT_EQ(Sql::text(doctor, QStringLiteral("UseFlag")), QStringLiteral("启用"));
