@@ -79,17 +79,15 @@ void RecordSession::open()
 
     Records::Document doc;
     Records::Type offered;
-    try {
-        Database::retryOnce(m_db, [&] {
-            doc = Records::readDocument(m_db, m_patId, m_medType);
-            offered = Records::readOfferedType(m_db, m_medType);
-        });
-        m_ctx.Rw = RecordStates::text(doc.timeLock);
-        m_ctx.Limit = limitOf(offered);
-    } catch (const DbError& e) {
-        Messages::error(e.text());
+    if (!Messages::catchDbError([&] {
+            Database::retryOnce(m_db, [&] {
+                doc = Records::readDocument(m_db, m_patId, m_medType);
+                offered = Records::readOfferedType(m_db, m_medType);
+            });
+        }))
         return;
-    }
+    m_ctx.Rw = RecordStates::text(doc.timeLock);
+    m_ctx.Limit = limitOf(offered);
     if (!doc.found) {
         Messages::warn(
             QStringLiteral("找不到此病历（住院号 %1，病历类型 %2），可能已被删除。请刷新病人列表。")
@@ -117,13 +115,11 @@ void RecordSession::open()
         m_ctx.SubmitFlag = RecordStates::text(doc.submission);
         m_ctx.SaveFlag = RecordStates::saveFlagText(true);
     } else {
-        Records::Type type;
-        try {
-            type = Records::readType(m_db, m_medType);
-        } catch (const DbError& e) {
-            Messages::error(e.text());
+        const std::optional<Records::Type> read =
+            Messages::catchDbError([&] { return Records::readType(m_db, m_medType); });
+        if (!read)
             return;
-        }
+        const Records::Type& type = *read;
         if (blank(type.initialPage)) {
             m_editor.NewDocument();
         } else if (m_editor.LoadFromText(type.initialPage + QLatin1Char(' ')) != 0) {
@@ -156,11 +152,7 @@ void RecordSession::open()
     if (RecordStates::limited(m_ctx.Limit) && late && m_editor.GetPlainText().size() < 200 &&
         doc.timeLock != RecordStates::TimeLock::Exempt) {
         m_editor.SetDocumentMode(DocumentMode::ReadOnly);
-        try {
-            Records::lock(m_db, m_patId, m_medType);
-        } catch (const DbError& e) {
-            Messages::error(e.text());
-        }
+        Messages::catchDbError([&] { Records::lock(m_db, m_patId, m_medType); });
         m_ctx.Rw = RecordStates::text(RecordStates::TimeLock::Locked);
     }
     if (m_unreadable)
@@ -427,18 +419,15 @@ void RecordSession::submit()
                        QStringLiteral("住院号:") + m_ctx.PatId() + QLatin1Char('\r') +
                        QStringLiteral("病历类型:") + m_ctx.SelectedNode))
         return;
-    int changed = 0;
-    try {
-        // Setting the flag twice changes nothing, so it may be sent again after a broken
-        // connection.
-        changed = Database::retryOnce(m_db, [&] {
+    // Setting the flag twice changes nothing, so it may be sent again after a broken connection.
+    const std::optional<int> changed = Messages::catchDbError([&] {
+        return Database::retryOnce(m_db, [&] {
             return Records::submit(m_db, m_ctx.PatId(), m_ctx.InDate, m_ctx.SelectedNode);
         });
-    } catch (const DbError& e) {
-        Messages::error(e.text());
+    });
+    if (!changed)
         return;
-    }
-    if (changed == 0) {
+    if (*changed == 0) {
         Messages::warn(QStringLiteral("没有找到与当前病人入院时间相符的病历，未提交。"));
         return;
     }
