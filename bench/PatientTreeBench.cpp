@@ -25,18 +25,20 @@ void fill(const QSqlDatabase& db)
     QSqlQuery patient(db);
     patient.prepare(QStringLiteral(
         "INSERT INTO EH_PatBasInf (PatId, PatName, Sex, Age, AgeUnit, MainDoctor, BedNumber, "
-        "PigeonholeTag, MedOffice, InDate, Diagnosis1) VALUES (?, ?, '男', '60', '岁', ?, ?, '0', "
+        "PigeonholeTag, MedOffice, InDate, Diagnosis1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
         "?, ?, ?)"));
     QSqlQuery doc(db);
     doc.prepare(
         QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote) "
-                       "VALUES (?, ?, ?, '医', '无内容')"));
+                       "VALUES (?, ?, ?, ?, ?)"));
     for (int i = 0; i < Patients; ++i) {
         const QString id = QStringLiteral("%1").arg(100000 + i, 8, 10, QLatin1Char('0'));
         const QString name = QStringLiteral("病人%1").arg(i);
         for (const QVariant& v :
-             {QVariant(id), QVariant(name), QVariant(Doctor), QVariant(QString::number(i + 1)),
-              QVariant(Office), QVariant(QStringLiteral("2026-12-01 08:00:00")),
+             {QVariant(id), QVariant(name), QVariant(QStringLiteral("男")),
+              QVariant(QStringLiteral("60")), QVariant(QStringLiteral("岁")), QVariant(Doctor),
+              QVariant(QString::number(i + 1)), QVariant(QStringLiteral("0")), QVariant(Office),
+              QVariant(QStringLiteral("2026-12-01 08:00:00")),
               QVariant(QStringLiteral("高血压病"))})
             patient.addBindValue(v);
         if (!patient.exec())
@@ -45,6 +47,8 @@ void fill(const QSqlDatabase& db)
             doc.addBindValue(id);
             doc.addBindValue(name);
             doc.addBindValue(QStringLiteral("病程记录%1").arg(d, 2, 10, QLatin1Char('0')));
+            doc.addBindValue(QStringLiteral("医"));
+            doc.addBindValue(QStringLiteral("无内容"));
             if (!doc.exec())
                 qFatal("insert document failed");
         }
@@ -60,9 +64,9 @@ QList<PatientTree::Patient> perPatient(const QSqlDatabase& db)
         Sql::exec(db,
                   QStringLiteral("SELECT PatId, PatName, Sex, Age, AgeUnit, MainDoctor, BedNumber, "
                                  "PigeonholeTag, MedOffice, InDate, Diagnosis1 FROM EH_PatBasInf "
-                                 "WHERE MainDoctor = ? AND MedOffice = ? AND PigeonholeTag = '0' "
+                                 "WHERE MainDoctor = ? AND MedOffice = ? AND PigeonholeTag = ? "
                                  "ORDER BY PatId"),
-                  {Doctor, Office});
+                  {Doctor, Office, QStringLiteral("0")});
     while (q.next()) {
         PatientTree::Patient p;
         p.PatId = q.value(0).toString().trimmed();
@@ -75,8 +79,8 @@ QList<PatientTree::Patient> perPatient(const QSqlDatabase& db)
         QSqlQuery d = Sql::exec(
             db,
             QStringLiteral("SELECT PatId, PatName, MedType, DocNurse FROM EH_MedNote "
-                           "WHERE PatId = ? AND DocNurse = '医' ORDER BY PatId, DocNurse DESC"),
-            {p.PatId});
+                           "WHERE PatId = ? AND DocNurse = ? ORDER BY PatId, DocNurse DESC"),
+            {p.PatId, QStringLiteral("医")});
         while (d.next()) {
             PatientTree::DirectoryEntry e;
             e.PatId = p.PatId;

@@ -13,11 +13,10 @@ TEST(ReturnedNoteDialogTest, lists_the_patients_notes_and_shows_the_one_clicked)
     auto database = TestDatabase::open(TestDatabase::Engine::SQLite);
     for (const char* note : {"入院记录现病史不完整", "首次病程记录缺鉴别诊断"})
         Sql::exec(database->db(),
-                  QStringLiteral(
-                      "INSERT INTO Eh_blth (patid, Note, Operator) VALUES ('1001', ?, '质控科')"),
-                  {QString::fromUtf8(note)});
-    Sql::exec(database->db(),
-              QStringLiteral("INSERT INTO Eh_blth (patid, Note) VALUES ('2002', '别人的')"));
+                  QStringLiteral("INSERT INTO Eh_blth (patid, Note, Operator) VALUES (?, ?, ?)"),
+                  {QStringLiteral("1001"), QString::fromUtf8(note), QStringLiteral("质控科")});
+    Sql::exec(database->db(), QStringLiteral("INSERT INTO Eh_blth (patid, Note) VALUES (?, ?)"),
+              {QStringLiteral("2002"), QStringLiteral("别人的")});
     WorkContext ctx;
     ctx.setPatId(QStringLiteral("1001"));
     ReturnedNoteDialog dialog(database->db(), ctx);

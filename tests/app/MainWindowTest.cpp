@@ -197,7 +197,9 @@ TEST_F(MainWindowTest, tree_cards_panel_and_locate_work_together)
                          QStringLiteral("心内科"), QStringLiteral("周主任"), QStringLiteral("0"));
     Sql::exec(db(),
               QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse) VALUES "
-                             "('1003', '黄伟', '入院记录', '医')"));
+                             "(?, ?, ?, ?)"),
+              {QStringLiteral("1003"), QStringLiteral("黄伟"), QStringLiteral("入院记录"),
+               QStringLiteral("医")});
     auto w = showFor(QStringLiteral("吴医生"));
     PatientNavigator* nav = w->navigator();
     PatientTreeWidget* tree = nav->tree();
@@ -245,8 +247,8 @@ TEST_F(MainWindowTest, returned_filter_with_nobody_returned_hides_the_cards)
     auto w = showFor(QStringLiteral("周主任"));
     w->filterBox()->setCurrentText(QStringLiteral("退回"));
     EXPECT_EQ(topTexts(w->navigator()->tree()), QStringList{QStringLiteral("1001：陈建华_12")});
-    Sql::exec(db(),
-              QStringLiteral("UPDATE EH_PatBasInf SET PigeonholeTag = '0' WHERE PatId = '1001'"));
+    Sql::exec(db(), QStringLiteral("UPDATE EH_PatBasInf SET PigeonholeTag = ? WHERE PatId = ?"),
+              {QStringLiteral("0"), QStringLiteral("1001")});
     w->navigator()->rebuild();
     EXPECT_TRUE(topTexts(w->navigator()->tree()).isEmpty());
     EXPECT_FALSE(w->navigator()->cardsVisible());
@@ -260,14 +262,16 @@ TEST_F(MainWindowTest, a_new_record_opens_as_its_initial_page_with_the_placehold
     Sql::exec(db(),
               QStringLiteral(
                   "INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, \"Limit\", InitialPage) "
-                  "VALUES (1, '入院记录', '1', '2', '0', ?)"),
-              {page.SaveToText()});
-    Sql::exec(
-        db(),
-        QStringLiteral(
-            "INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, Traces, "
-            "MarkState, RegDate) VALUES ('1003', '黄伟', '入院记录', '医', '无内容', '2', '1', "
-            "'2026-12-01 09:40:00')"));
+                  "VALUES (?, ?, ?, ?, ?, ?)"),
+              {1, QStringLiteral("入院记录"), QStringLiteral("1"), QStringLiteral("2"),
+               QStringLiteral("0"), page.SaveToText()});
+    Sql::exec(db(),
+              QStringLiteral(
+                  "INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, Traces, "
+                  "MarkState, RegDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+              {QStringLiteral("1003"), QStringLiteral("黄伟"), QStringLiteral("入院记录"),
+               QStringLiteral("医"), QStringLiteral("无内容"), QStringLiteral("2"),
+               QStringLiteral("1"), QStringLiteral("2026-12-01 09:40:00")});
     auto w = showFor(QStringLiteral("吴医生"));
     PatientTreeWidget* tree = w->navigator()->tree();
     emit tree->itemClicked(tree->topLevelItem(0)->child(0), 0);
@@ -288,13 +292,16 @@ TEST_F(MainWindowTest, patient_and_reference_pages_list_the_operators_patients)
     Sql::exec(db(),
               QStringLiteral(
                   "INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, InDate, "
-                  "MainDoctor) VALUES ('1003', '黄伟', '入院记录', '医', ?, '2026-12-01 09:30:00', "
-                  "'吴医生')"),
-              {text.SaveToText()});
+                  "MainDoctor) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+              {QStringLiteral("1003"), QStringLiteral("黄伟"), QStringLiteral("入院记录"),
+               QStringLiteral("医"), text.SaveToText(), QStringLiteral("2026-12-01 09:30:00"),
+               QStringLiteral("吴医生")});
     Sql::exec(
         db(),
         QStringLiteral("INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote) VALUES "
-                       "('1003', '黄伟', '出院记录', '医', '无内容')"));
+                       "(?, ?, ?, ?, ?)"),
+        {QStringLiteral("1003"), QStringLiteral("黄伟"), QStringLiteral("出院记录"),
+         QStringLiteral("医"), QStringLiteral("无内容")});
     Fixtures::addPatient(db(), QStringLiteral("1009"), QStringLiteral("误登记"),
                          QStringLiteral("心内科"), QStringLiteral("吴医生"), QStringLiteral("8"));
     auto w = showFor(QStringLiteral("吴医生"));
@@ -326,14 +333,16 @@ TEST_F(MainWindowTest, a_superior_types_with_tracking_saves_and_the_author_sees_
     Sql::exec(db(),
               QStringLiteral(
                   "INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, \"Limit\", InitialPage) "
-                  "VALUES (1, '入院记录', '1', '1', '0', '无内容')"));
-    Sql::exec(
-        db(),
-        QStringLiteral(
-            "INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, Traces, "
-            "MarkState, RegDate, InDate, SaveSeq) VALUES ('1003', '黄伟', '入院记录', '医', ?, "
-            "'1', '1', '2026-12-01 09:40:00', '2026-12-01 09:30:00', 0)"),
-        {page.SaveToText()});
+                  "VALUES (?, ?, ?, ?, ?, ?)"),
+              {1, QStringLiteral("入院记录"), QStringLiteral("1"), QStringLiteral("1"),
+               QStringLiteral("0"), QStringLiteral("无内容")});
+    Sql::exec(db(),
+              QStringLiteral(
+                  "INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, Traces, "
+                  "MarkState, RegDate, InDate, SaveSeq) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {QStringLiteral("1003"), QStringLiteral("黄伟"), QStringLiteral("入院记录"),
+               QStringLiteral("医"), page.SaveToText(), QStringLiteral("1"), QStringLiteral("1"),
+               QStringLiteral("2026-12-01 09:40:00"), QStringLiteral("2026-12-01 09:30:00"), 0});
     auto openRecord = [](MainWindow& w) {
         PatientTreeWidget* tree = w.navigator()->tree();
         for (QRadioButton* b : w.findChildren<QRadioButton*>())
@@ -372,14 +381,19 @@ TEST_F(MainWindowTest, leaving_a_record_with_unsaved_edits_asks_first)
 {
     DocumentEditor page;
     page.InsertText(QStringLiteral("正文"));
-    Sql::exec(db(), QStringLiteral(
-                        "INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, InitialPage) VALUES "
-                        "(1, '入院记录', '1', '2', '无内容')"));
+    Sql::exec(
+        db(),
+        QStringLiteral("INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, InitialPage) VALUES "
+                       "(?, ?, ?, ?, ?)"),
+        {1, QStringLiteral("入院记录"), QStringLiteral("1"), QStringLiteral("2"),
+         QStringLiteral("无内容")});
     Sql::exec(db(),
               QStringLiteral(
                   "INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, Traces, "
-                  "MarkState, SaveSeq) VALUES ('1003', '黄伟', '入院记录', '医', ?, '2', '1', 0)"),
-              {page.SaveToText()});
+                  "MarkState, SaveSeq) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+              {QStringLiteral("1003"), QStringLiteral("黄伟"), QStringLiteral("入院记录"),
+               QStringLiteral("医"), page.SaveToText(), QStringLiteral("2"), QStringLiteral("1"),
+               0});
     auto w = showFor(QStringLiteral("吴医生"));
     int exits = 0;
     w->setExitHandler([&] { ++exits; });
@@ -436,9 +450,10 @@ TEST_F(MainWindowTest, printing_with_unsaved_edits_asks_to_save_first)
     w->editor()->InsertText(QStringLiteral("补充"));
     const auto stored = [&] {
         DocumentEditor e;
-        e.LoadFromText(
-            Sql::scalar(db(), QStringLiteral("SELECT MedNote FROM EH_MedNote WHERE PatId = '1003'"))
-                .toString());
+        e.LoadFromText(Sql::scalar(db(),
+                                   QStringLiteral("SELECT MedNote FROM EH_MedNote WHERE PatId = ?"),
+                                   {QStringLiteral("1003")})
+                           .toString());
         return e.GetPlainText();
     };
 
@@ -467,15 +482,19 @@ void addRecord(QSqlDatabase db, const QString& text)
 {
     DocumentEditor page;
     page.InsertText(text);
-    Sql::exec(db, QStringLiteral(
-                      "INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, InitialPage) VALUES "
-                      "(1, '日常病程记录', '1', '2', '无内容')"));
     Sql::exec(
         db,
-        QStringLiteral(
-            "INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, Traces, "
-            "MarkState, SaveSeq) VALUES ('1003', '黄伟', '日常病程记录', '医', ?, '2', '1', 0)"),
-        {page.SaveToText()});
+        QStringLiteral("INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, InitialPage) VALUES "
+                       "(?, ?, ?, ?, ?)"),
+        {1, QStringLiteral("日常病程记录"), QStringLiteral("1"), QStringLiteral("2"),
+         QStringLiteral("无内容")});
+    Sql::exec(db,
+              QStringLiteral(
+                  "INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, MedNote, Traces, "
+                  "MarkState, SaveSeq) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+              {QStringLiteral("1003"), QStringLiteral("黄伟"), QStringLiteral("日常病程记录"),
+               QStringLiteral("医"), page.SaveToText(), QStringLiteral("2"), QStringLiteral("1"),
+               0});
 }
 
 void openFirstRecord(MainWindow& w)

@@ -13,7 +13,8 @@ class SchemaTest : public DbTest
 TEST_P(SchemaTest, new_database_stands_at_latest_version_and_rerun_is_harmless)
 {
     EXPECT_EQ(Schema::currentVersion(db()), Schema::latestVersion());
-    Sql::exec(db(), QStringLiteral("INSERT INTO EH_System (Type, Parameter) VALUES ('a', 'b')"));
+    Sql::exec(db(), QStringLiteral("INSERT INTO EH_System (Type, Parameter) VALUES (?, ?)"),
+              {QStringLiteral("a"), QStringLiteral("b")});
     Schema::upgrade(db());
     EXPECT_EQ(Schema::currentVersion(db()), Schema::latestVersion());
     EXPECT_EQ(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM EH_System")).toInt(), 1);
@@ -44,10 +45,9 @@ TEST_P(SchemaTest, tables_keep_their_names_and_columns_read_by_name)
     const QSqlRecord r = Sql::first(db(), QStringLiteral("SELECT * FROM EH_Jbbm WHERE 拼音码 = ?"),
                                     {QStringLiteral("JXXJGS")});
     EXPECT_EQ(Sql::text(r, QStringLiteral("疾病名称")), QStringLiteral("急性心肌梗死"));
-    Sql::exec(
-        db(),
-        QStringLiteral("INSERT INTO EH_MedType (MedId, MedType, \"Limit\") VALUES (1, ?, '1')"),
-        {QStringLiteral("入院记录")});
+    Sql::exec(db(),
+              QStringLiteral("INSERT INTO EH_MedType (MedId, MedType, \"Limit\") VALUES (?, ?, ?)"),
+              {1, QStringLiteral("入院记录"), QStringLiteral("1")});
     EXPECT_EQ(Sql::text(Sql::first(db(), QStringLiteral("SELECT * FROM EH_MedType")),
                         QStringLiteral("Limit")),
               QStringLiteral("1"));
@@ -55,18 +55,18 @@ TEST_P(SchemaTest, tables_keep_their_names_and_columns_read_by_name)
 
 TEST_P(SchemaTest, unique_keys_refuse_a_second_document_user_or_admission)
 {
-    const QString doc =
-        QStringLiteral("INSERT INTO EH_MedNote (PatId, MedType) VALUES ('1001', '入院记录')");
-    Sql::exec(db(), doc);
-    EXPECT_THROW(Sql::exec(db(), doc), DbError);
-    const QString user =
-        QStringLiteral("INSERT INTO EH_User (MedOffice, UserName) VALUES ('内科', '张三')");
-    Sql::exec(db(), user);
-    EXPECT_THROW(Sql::exec(db(), user), DbError);
-    const QString adm = QStringLiteral(
-        "INSERT INTO EH_PatBasInf (PatId, InDate) VALUES ('1001', '2026-01-01 00:00:00')");
-    Sql::exec(db(), adm);
-    EXPECT_THROW(Sql::exec(db(), adm), DbError);
+    const QString doc = QStringLiteral("INSERT INTO EH_MedNote (PatId, MedType) VALUES (?, ?)");
+    const QVariantList docValues = {QStringLiteral("1001"), QStringLiteral("入院记录")};
+    Sql::exec(db(), doc, docValues);
+    EXPECT_THROW(Sql::exec(db(), doc, docValues), DbError);
+    const QString user = QStringLiteral("INSERT INTO EH_User (MedOffice, UserName) VALUES (?, ?)");
+    const QVariantList userValues = {QStringLiteral("内科"), QStringLiteral("张三")};
+    Sql::exec(db(), user, userValues);
+    EXPECT_THROW(Sql::exec(db(), user, userValues), DbError);
+    const QString adm = QStringLiteral("INSERT INTO EH_PatBasInf (PatId, InDate) VALUES (?, ?)");
+    const QVariantList admValues = {QStringLiteral("1001"), QStringLiteral("2026-01-01 00:00:00")};
+    Sql::exec(db(), adm, admValues);
+    EXPECT_THROW(Sql::exec(db(), adm, admValues), DbError);
     // A second admission of the same number at another time is allowed.
     EXPECT_NO_THROW(
         Sql::exec(db(), QStringLiteral("INSERT INTO EH_PatBasInf (PatId, InDate) VALUES "
@@ -77,8 +77,8 @@ TEST_P(SchemaTest, failed_statement_inside_transaction_leaves_nothing_behind)
 {
     try {
         Transaction t(db());
-        Sql::exec(db(),
-                  QStringLiteral("INSERT INTO EH_System (Type, Parameter) VALUES ('x', 'y')"));
+        Sql::exec(db(), QStringLiteral("INSERT INTO EH_System (Type, Parameter) VALUES (?, ?)"),
+                  {QStringLiteral("x"), QStringLiteral("y")});
         Sql::exec(db(), QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
         t.commit();
         FAIL() << "the second statement should have failed";
@@ -101,9 +101,8 @@ TEST_P(SchemaTest, values_with_quotes_are_stored_as_typed)
 
 TEST_P(SchemaTest, database_newer_than_the_program_is_refused_untouched)
 {
-    Sql::exec(db(),
-              QStringLiteral("INSERT INTO schema_version (version, applied) VALUES (?, 'later')"),
-              {Schema::latestVersion() + 1});
+    Sql::exec(db(), QStringLiteral("INSERT INTO schema_version (version, applied) VALUES (?, ?)"),
+              {Schema::latestVersion() + 1, QStringLiteral("later")});
     EXPECT_THROW(Schema::upgrade(db()), DbError);
     EXPECT_EQ(Schema::currentVersion(db()), Schema::latestVersion() + 1);
 }

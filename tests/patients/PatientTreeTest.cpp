@@ -56,8 +56,8 @@ protected:
         // Second admission of 1001 under the same name: a second node with the same text.
         Fixtures::addPatient(db(), QStringLiteral("1001"), QStringLiteral("陈建华"), cardio, zhou,
                              QStringLiteral("0"), QStringLiteral("2026-12-05 10:00:00"));
-        Sql::exec(db(),
-                  QStringLiteral("UPDATE EH_PatBasInf SET BedNumber = '' WHERE PatId = '1003'"));
+        Sql::exec(db(), QStringLiteral("UPDATE EH_PatBasInf SET BedNumber = ? WHERE PatId = ?"),
+                  {QString(""), QStringLiteral("1003")});
         addDocument(db(), QStringLiteral("1001"), QStringLiteral("入院记录"));
         addDocument(db(), QStringLiteral("1001"), QStringLiteral("首次病程记录"));
         addDocument(db(), QStringLiteral("1001"), QStringLiteral("护理记录"), QStringLiteral("护"));
@@ -127,8 +127,8 @@ TEST_P(PatientTreeTest, patient_without_documents_has_only_the_fixed_entries_and
 {
     Fixtures::addPatient(db(), QStringLiteral("2001"), QStringLiteral("O'Neil"),
                          QStringLiteral("心内科"), QStringLiteral("吴医生"), QStringLiteral("0"));
-    Sql::exec(db(), QStringLiteral(
-                        "UPDATE EH_PatBasInf SET BedName = '床7' WHERE PatId IN ('2001', '1003')"));
+    Sql::exec(db(), QStringLiteral("UPDATE EH_PatBasInf SET BedName = ? WHERE PatId IN (?, ?)"),
+              {QStringLiteral("床7"), QStringLiteral("2001"), QStringLiteral("1003")});
     const QList<Patient> patients = load(db(), Scope::Attending, Filter::All,
                                          QStringLiteral("吴医生"), QStringLiteral("心内科"));
     ASSERT_EQ(patients.size(), 2);

@@ -26,8 +26,9 @@ protected:
                     db(),
                     QStringLiteral(
                         "INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse) "
-                        "VALUES (?, (SELECT PatName FROM EH_PatBasInf WHERE PatId = ?), ?, '医')"),
-                    {QString::fromUtf8(id), QString::fromUtf8(id), QString::fromUtf8(type)});
+                        "VALUES (?, (SELECT PatName FROM EH_PatBasInf WHERE PatId = ?), ?, ?)"),
+                    {QString::fromUtf8(id), QString::fromUtf8(id), QString::fromUtf8(type),
+                     QStringLiteral("医")});
         ctx.OperatorOffice = cardio;
         ctx.Operator = QStringLiteral("周主任");
         WorkContextLoader::install(ctx, db(), {[this](const QSqlRecord&) { ++reloads; }});

@@ -30,10 +30,13 @@ protected:
     {
         return Sql::rows(db(), QStringLiteral("SELECT * FROM EH_MedType ORDER BY MedId"));
     }
-    QList<QSqlRecord> records(const QString& where = QString()) const
+    QList<QSqlRecord> records(const QString& where = QString(),
+                              const QVariantList& values = {}) const
     {
-        return Sql::rows(db(), QStringLiteral("SELECT * FROM EH_MedNote ") + where +
-                                   QStringLiteral(" ORDER BY PatId, MedType"));
+        return Sql::rows(db(),
+                         QStringLiteral("SELECT * FROM EH_MedNote ") + where +
+                             QStringLiteral(" ORDER BY PatId, MedType"),
+                         values);
     }
     QSqlRecord typeOf(const QSqlRecord& record) const
     {
@@ -174,14 +177,15 @@ TEST_P(DemoRecordsTest, records_are_made_as_adding_a_type_to_a_patient_makes_the
                                     "GROUP BY PatId, MedType HAVING count(*) > 1) d"))
                   .toInt(),
               0);
-    EXPECT_FALSE(
-        records(QStringLiteral("WHERE MedNote = '无内容' AND MarkState = '1' AND SaveSeq = 0"))
-            .isEmpty());
+    EXPECT_FALSE(records(QStringLiteral("WHERE MedNote = ? AND MarkState = ? AND SaveSeq = ?"),
+                         {Records::NoContent, QStringLiteral("1"), 0})
+                     .isEmpty());
 }
 
 TEST_P(DemoRecordsTest, saved_records_load_with_the_patients_data_and_their_history)
 {
-    const QList<QSqlRecord> saved = records(QStringLiteral("WHERE MedNote <> '无内容'"));
+    const QList<QSqlRecord> saved =
+        records(QStringLiteral("WHERE MedNote <> ?"), {Records::NoContent});
     ASSERT_FALSE(saved.isEmpty());
     for (const QSqlRecord& r : saved) {
         SCOPED_TRACE(label(r));
@@ -236,8 +240,9 @@ TEST_P(DemoRecordsTest, corrected_records_carry_the_traces_of_the_doctor_and_a_s
     }
     EXPECT_GE(twoAuthors, 2);
     // Printed, then corrected: the superior's marks belong to the second generation.
-    EXPECT_FALSE(
-        records(QStringLiteral("WHERE SuperiorDoc IS NOT NULL AND MarkState = '2'")).isEmpty());
+    EXPECT_FALSE(records(QStringLiteral("WHERE SuperiorDoc IS NOT NULL AND MarkState = ?"),
+                         {QStringLiteral("2")})
+                     .isEmpty());
 }
 
 TEST_P(DemoRecordsTest, printed_records_moved_to_a_new_trace_generation)
@@ -260,8 +265,9 @@ TEST_P(DemoRecordsTest, printed_records_moved_to_a_new_trace_generation)
         EXPECT_LE(firstSave, text(r, "LastPrnDataTime"));
         EXPECT_NE(text(r, "MedNote"), Records::NoContent);
     }
-    EXPECT_TRUE(
-        records(QStringLiteral("WHERE LastPrnName IS NULL AND MarkState <> '1'")).isEmpty());
+    EXPECT_TRUE(records(QStringLiteral("WHERE LastPrnName IS NULL AND MarkState <> ?"),
+                        {QStringLiteral("1")})
+                    .isEmpty());
 }
 
 // The demo must show the lock: a record past its limit, still short enough to be locked on open,
@@ -269,7 +275,8 @@ TEST_P(DemoRecordsTest, printed_records_moved_to_a_new_trace_generation)
 TEST_P(DemoRecordsTest, exactly_the_unfinished_overdue_record_would_lock)
 {
     int locking = 0;
-    for (const QSqlRecord& r : records(QStringLiteral("WHERE MedNote <> '无内容'"))) {
+    for (const QSqlRecord& r :
+         records(QStringLiteral("WHERE MedNote <> ?"), {Records::NoContent})) {
         SCOPED_TRACE(label(r));
         const QSqlRecord type = typeOf(r);
         const QString hours = text(type, "CompletionTime");

@@ -127,13 +127,13 @@ TEST_F(RecordSessionTest, overdue_nearly_empty_record_locks_by_the_database_cloc
     }
 
     // A record with enough content, or one exempted outside the system, is never locked.
-    Sql::exec(db(), QStringLiteral("UPDATE EH_MedNote SET RW = '', MedNote = ?"),
-              {documentText(QString(200, QChar(0x5b57)))});
+    Sql::exec(db(), QStringLiteral("UPDATE EH_MedNote SET RW = ?, MedNote = ?"),
+              {QString(""), documentText(QString(200, QChar(0x5b57)))});
     openAs(QStringLiteral("吴医生"));
     EXPECT_EQ(editor->GetDocumentMode(), 0);
     EXPECT_EQ(session->lockNotice(), QString());
-    Sql::exec(db(), QStringLiteral("UPDATE EH_MedNote SET RW = 'W', MedNote = ?"),
-              {documentText(QStringLiteral("短"))});
+    Sql::exec(db(), QStringLiteral("UPDATE EH_MedNote SET RW = ?, MedNote = ?"),
+              {QStringLiteral("W"), documentText(QStringLiteral("短"))});
     openAs(QStringLiteral("吴医生"));
     EXPECT_EQ(editor->GetDocumentMode(), 0);
 }
@@ -191,8 +191,9 @@ TEST_F(RecordSessionTest, save_refusals_conflicts_and_the_missing_admission)
     // Somebody else saves meanwhile: this save is refused and the text stays in the editor.
     ctx->InDate = QStringLiteral("2026-12-01 09:30:00");
     Sql::exec(db(),
-              QStringLiteral("UPDATE EH_MedNote SET SaveSeq = SaveSeq + 1, SuperiorDoc = '周主任', "
-                             "SupSaveDataTime = '2026-12-05 10:00:00'"));
+              QStringLiteral("UPDATE EH_MedNote SET SaveSeq = SaveSeq + 1, SuperiorDoc = ?, "
+                             "SupSaveDataTime = ?"),
+              {QStringLiteral("周主任"), QStringLiteral("2026-12-05 10:00:00")});
     session->save();
     EXPECT_TRUE(messages.last().contains(QStringLiteral("周主任")));
     EXPECT_TRUE(editor->GetPlainText().contains(QStringLiteral("同事补充")));
@@ -218,8 +219,9 @@ TEST_F(RecordSessionTest, late_save_asks_unless_the_record_is_long_enough)
     session->save();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("档案保存成功！")});
 
-    Sql::exec(db(), QStringLiteral("UPDATE EH_MedType SET Traces = '7'"));
-    Sql::exec(db(), QStringLiteral("UPDATE EH_MedNote SET Traces = '7', Submit = '0'"));
+    Sql::exec(db(), QStringLiteral("UPDATE EH_MedType SET Traces = ?"), {QStringLiteral("7")});
+    Sql::exec(db(), QStringLiteral("UPDATE EH_MedNote SET Traces = ?, Submit = ?"),
+              {QStringLiteral("7"), QStringLiteral("0")});
     openAs(QStringLiteral("吴医生"));
     messages.shown.clear();
     messages.answers = {false};
@@ -231,7 +233,7 @@ TEST_F(RecordSessionTest, submission_of_a_mode_seven_record)
 {
     addType(db(), Admission, QStringLiteral("7"), QStringLiteral("无内容"));
     record(QStringLiteral("7"), documentText(QStringLiteral("待审")));
-    Sql::exec(db(), QStringLiteral("UPDATE EH_MedNote SET Submit = '0'"));
+    Sql::exec(db(), QStringLiteral("UPDATE EH_MedNote SET Submit = ?"), {QStringLiteral("0")});
     bool visible = false, enabled = false;
     openAs(QStringLiteral("周主任"));
     QObject::connect(session.get(), &RecordSession::submitState, [&](bool v, bool e) {

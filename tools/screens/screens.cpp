@@ -47,7 +47,8 @@ int main(int argc, char** argv)
         Database::shared(),
         QStringLiteral("SELECT u.MedOffice, u.UserName FROM EH_User u JOIN EH_PatBasInf p "
                        "ON p.MainDoctor = u.UserName AND p.MedOffice = u.MedOffice "
-                       "WHERE p.PigeonholeTag = '1' ORDER BY u.id"));
+                       "WHERE p.PigeonholeTag = ? ORDER BY u.id"),
+        {QStringLiteral("1")});
     MainWindow main(Database::shared(), Sql::text(doctor, QStringLiteral("MedOffice")),
                     Sql::text(doctor, QStringLiteral("UserName")), state.rules);
     main.resize(1366, 768);
@@ -67,11 +68,13 @@ int main(int argc, char** argv)
     main.grab().save(out + QStringLiteral("/main_department.png"));
 
     // A record with a superior's corrections, opened by that superior, who then adds a line.
-    const QSqlRecord traced = Sql::first(
-        Database::shared(), QStringLiteral("SELECT n.PatId, n.MedType, n.SuperiorDoc, p.MedOffice "
-                                           "FROM EH_MedNote n JOIN EH_PatBasInf p "
-                                           "ON p.PatId = n.PatId WHERE n.SuperiorDoc <> '' AND "
-                                           "n.MedType = '入院记录' ORDER BY n.PatNo"));
+    const QSqlRecord traced =
+        Sql::first(Database::shared(),
+                   QStringLiteral("SELECT n.PatId, n.MedType, n.SuperiorDoc, p.MedOffice "
+                                  "FROM EH_MedNote n JOIN EH_PatBasInf p "
+                                  "ON p.PatId = n.PatId WHERE n.SuperiorDoc <> ? AND "
+                                  "n.MedType = ? ORDER BY n.PatNo"),
+                   {QString(""), QStringLiteral("入院记录")});
     if (!traced.isEmpty()) {
         MainWindow chief(Database::shared(), Sql::text(traced, QStringLiteral("MedOffice")),
                          Sql::text(traced, QStringLiteral("SuperiorDoc")), state.rules);
