@@ -3,39 +3,10 @@
 #include "admin/MaintenanceEntries.h"
 #include "core/Messages.h"
 
-MaintenanceModel::MaintenanceModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-void MaintenanceModel::setRows(MaintenanceTables::Rows rows)
+void MaintenanceModel::setRows(const MaintenanceTables::Rows& rows)
 {
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-}
-
-int MaintenanceModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.rows.size());
-}
-
-int MaintenanceModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.titles.size());
-}
-
-QVariant MaintenanceModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
-        return {};
-    return m_rows.rows.value(index.row()).value(index.column());
-}
-
-QVariant MaintenanceModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole)
-        return {};
-    if (orientation == Qt::Horizontal)
-        return m_rows.titles.value(section);
-    return section + 1;
+    m_keys = rows.keys;
+    RowsModel::setRows(rows.titles, rows.rows);
 }
 
 bool MaintenanceSaver::save(QAbstractItemModel& model, const PendingEdits& edits, QString* error)

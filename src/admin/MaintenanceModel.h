@@ -2,31 +2,25 @@
 
 #include "data/MaintenanceTables.h"
 #include "ui/PendingEdits.h"
+#include "ui/RowsModel.h"
 
-#include <QAbstractTableModel>
 #include <QSqlDatabase>
 
 // The rows of one maintenance entry as loaded, each with its primary key. The grid lays its
 // unsaved edits over them; the model itself changes only when rows are loaded.
-class MaintenanceModel : public QAbstractTableModel
+class MaintenanceModel : public RowsModel
 {
     Q_OBJECT
 
 public:
-    explicit MaintenanceModel(QObject* parent = nullptr);
+    using RowsModel::RowsModel;
 
-    // Replaces everything at once, so that a table of thousands of rows arrives as one reset.
-    void setRows(MaintenanceTables::Rows rows);
+    void setRows(const MaintenanceTables::Rows& rows);
 
-    QVariant key(int row) const { return m_rows.keys.value(row); }
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    QVariant key(int row) const { return m_keys.value(row); }
 
 private:
-    MaintenanceTables::Rows m_rows;
+    QList<QVariant> m_keys;
 };
 
 // Writes a grid's edits of one entry: checked first, then in one transaction, then the rows are

@@ -2,18 +2,34 @@
 
 void RowsModel::setRows(const QStringList& titles, const QList<QVariantList>& rows)
 {
-    clear();
-    setColumnCount(int(titles.size()));
-    setHorizontalHeaderLabels(titles);
-    for (const QVariantList& row : rows) {
-        QList<QStandardItem*> items;
-        items.reserve(row.size());
-        for (const QVariant& v : row) {
-            auto* item = new QStandardItem;
-            item->setData(v, Qt::DisplayRole);
-            item->setEditable(false);
-            items << item;
-        }
-        appendRow(items);
-    }
+    beginResetModel();
+    m_titles = titles;
+    m_rows = rows;
+    endResetModel();
+}
+
+int RowsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int RowsModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_titles.size());
+}
+
+QVariant RowsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return m_rows.value(index.row()).value(index.column());
+}
+
+QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return m_titles.value(section);
+    return section + 1;
 }
