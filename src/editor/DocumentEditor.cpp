@@ -26,66 +26,67 @@ QString& copiedSheet()
 } // namespace
 
 DocumentEditor::DocumentEditor(QWidget* parent)
-    : QWidget(parent), document_(new EditorDocument(this)),
-      controller_(new EditController(document_, this)),
-      view_(new EditorView(*controller_, document_->revisions(), this)),
-      horizontalRuler_(new Ruler(Qt::Horizontal, view_, this)),
-      verticalRuler_(new Ruler(Qt::Vertical, view_, this)), tabs_(new QTabBar(this))
+    : QWidget(parent), m_document(new EditorDocument(this)),
+      m_controller(new EditController(m_document, this)),
+      m_view(new EditorView(*m_controller, m_document->revisions(), this)),
+      m_horizontalRuler(new Ruler(Qt::Horizontal, m_view, this)),
+      m_verticalRuler(new Ruler(Qt::Vertical, m_view, this)), m_tabs(new QTabBar(this))
 {
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(horizontalRuler_, 0, 1);
-    layout->addWidget(verticalRuler_, 1, 0);
-    layout->addWidget(view_, 1, 1);
-    layout->addWidget(tabs_, 2, 0, 1, 2);
-    tabs_->setShape(QTabBar::RoundedSouth);
-    tabs_->setFocusPolicy(Qt::NoFocus);
-    setFocusProxy(view_);
+    layout->addWidget(m_horizontalRuler, 0, 1);
+    layout->addWidget(m_verticalRuler, 1, 0);
+    layout->addWidget(m_view, 1, 1);
+    layout->addWidget(m_tabs, 2, 0, 1, 2);
+    m_tabs->setShape(QTabBar::RoundedSouth);
+    m_tabs->setFocusPolicy(Qt::NoFocus);
+    setFocusProxy(m_view);
 
-    connect(view_, &EditorView::viewChanged, horizontalRuler_, qOverload<>(&QWidget::update));
-    connect(view_, &EditorView::viewChanged, verticalRuler_, qOverload<>(&QWidget::update));
-    connect(controller_, &EditController::beforeEdit, this, &DocumentEditor::BeforeEdit);
-    connect(view_, &EditorView::objectDeleteRequested, this, [this] { DeleteObject(); });
-    connect(view_, &EditorView::objectMoveRequested, this,
+    connect(m_view, &EditorView::viewChanged, m_horizontalRuler, qOverload<>(&QWidget::update));
+    connect(m_view, &EditorView::viewChanged, m_verticalRuler, qOverload<>(&QWidget::update));
+    connect(m_controller, &EditController::beforeEdit, this, &DocumentEditor::BeforeEdit);
+    connect(m_view, &EditorView::objectDeleteRequested, this, [this] { DeleteObject(); });
+    connect(m_view, &EditorView::objectMoveRequested, this,
             [this](int, int page, const QRect& box) { moveObject(page, box); });
-    connect(view_, &EditorView::contextMenuRequested, this, &DocumentEditor::BeforeShowContextMenu);
-    connect(document_, &EditorDocument::modifiedChanged, this, &DocumentEditor::ModifiedChanged);
-    connect(document_, &EditorDocument::activeSheetChanged, this, [this](QTextDocument* sheet) {
-        view_->showSheet(sheet);
+    connect(m_view, &EditorView::contextMenuRequested, this,
+            &DocumentEditor::BeforeShowContextMenu);
+    connect(m_document, &EditorDocument::modifiedChanged, this, &DocumentEditor::ModifiedChanged);
+    connect(m_document, &EditorDocument::activeSheetChanged, this, [this](QTextDocument* sheet) {
+        m_view->showSheet(sheet);
         updateTabs();
         emit ActiveSheetChanged(GetActiveSheetName());
     });
-    connect(document_, &EditorDocument::sheetsChanged, this, &DocumentEditor::updateTabs);
-    connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
+    connect(m_document, &EditorDocument::sheetsChanged, this, &DocumentEditor::updateTabs);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0)
-            document_->setActiveSheet(index);
+            m_document->setActiveSheet(index);
     });
-    view_->showSheet(document_->activeSheet());
+    m_view->showSheet(m_document->activeSheet());
     updateTabs();
 }
 
 DocumentEditor::~DocumentEditor()
 {
     // The view shows a sheet the document owns; it must go first.
-    delete view_;
-    view_ = nullptr;
+    delete m_view;
+    m_view = nullptr;
 }
 
 void DocumentEditor::updateTabs()
 {
-    if (!view_)
+    if (!m_view)
         return;
-    const QSignalBlocker blocker(tabs_);
-    while (tabs_->count() > document_->sheetCount())
-        tabs_->removeTab(tabs_->count() - 1);
-    for (int i = 0; i < document_->sheetCount(); ++i) {
-        if (i < tabs_->count())
-            tabs_->setTabText(i, document_->sheetName(i));
+    const QSignalBlocker blocker(m_tabs);
+    while (m_tabs->count() > m_document->sheetCount())
+        m_tabs->removeTab(m_tabs->count() - 1);
+    for (int i = 0; i < m_document->sheetCount(); ++i) {
+        if (i < m_tabs->count())
+            m_tabs->setTabText(i, m_document->sheetName(i));
         else
-            tabs_->addTab(document_->sheetName(i));
+            m_tabs->addTab(m_document->sheetName(i));
     }
-    tabs_->setCurrentIndex(document_->activeIndex());
+    m_tabs->setCurrentIndex(m_document->activeIndex());
 }
 
 int DocumentEditor::LoadFromText(const QString& text)
@@ -94,40 +95,40 @@ int DocumentEditor::LoadFromText(const QString& text)
     if (!loaded)
         return 1;
     // Showing the new sheet colours its marks.
-    document_->replace(std::move(loaded->sheets), loaded->active, std::move(loaded->revisions),
-                       std::move(loaded->pictures));
-    controller_->breakGroup();
+    m_document->replace(std::move(loaded->sheets), loaded->active, std::move(loaded->revisions),
+                        std::move(loaded->pictures));
+    m_controller->breakGroup();
     return 0;
 }
 
 QString DocumentEditor::SaveToText() const
 {
-    return DocumentXml::write(*document_);
+    return DocumentXml::write(*m_document);
 }
 
 QString DocumentEditor::GetPlainText() const
 {
-    return RevisionEditing::visibleText(document_->activeSheet(), document_->revisions());
+    return RevisionEditing::visibleText(m_document->activeSheet(), m_document->revisions());
 }
 
 QString DocumentEditor::GetHeaderFooterText() const
 {
-    const SheetText* sheet = document_->activeSheetText();
+    const SheetText* sheet = m_document->activeSheetText();
     if (!sheet || (!sheet->header() && !sheet->footer()))
         return {};
     QString text;
     if (sheet->header())
-        text = RevisionEditing::visibleText(sheet->header(), document_->revisions());
+        text = RevisionEditing::visibleText(sheet->header(), m_document->revisions());
     text += QLatin1Char('\n');
     if (sheet->footer())
-        text += RevisionEditing::visibleText(sheet->footer(), document_->revisions());
+        text += RevisionEditing::visibleText(sheet->footer(), m_document->revisions());
     return text;
 }
 
 int DocumentEditor::NewDocument()
 {
-    document_->reset();
-    controller_->breakGroup();
+    m_document->reset();
+    m_controller->breakGroup();
     return 0;
 }
 
@@ -135,53 +136,53 @@ int DocumentEditor::ReplaceAll(const QString& find, const QString& replacement, 
 {
     if (find.isEmpty() || options < 0 || options > 1)
         return 1;
-    controller_->replaceAll(find, replacement,
-                            options == 1 ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    m_controller->replaceAll(find, replacement,
+                             options == 1 ? Qt::CaseInsensitive : Qt::CaseSensitive);
     return 0;
 }
 
 int DocumentEditor::InsertText(const QString& text)
 {
-    QTextCursor cursor = view_->textCursor();
-    if (!controller_->insertText(cursor, text))
+    QTextCursor cursor = m_view->textCursor();
+    if (!m_controller->insertText(cursor, text))
         return 1;
-    view_->setTextCursor(cursor);
+    m_view->setTextCursor(cursor);
     return 0;
 }
 
 int DocumentEditor::DeleteSheet(const QString& name)
 {
-    document_->removeSheet(name);
+    m_document->removeSheet(name);
     return 0;
 }
 
 int DocumentEditor::RenameSheet(const QString& from, const QString& to)
 {
-    return document_->renameSheet(from, to) ? 0 : 1;
+    return m_document->renameSheet(from, to) ? 0 : 1;
 }
 
 QString DocumentEditor::GetActiveSheetName() const
 {
-    return document_->sheetName(document_->activeIndex());
+    return m_document->sheetName(m_document->activeIndex());
 }
 
 int DocumentEditor::SetActiveSheet(const QString& name)
 {
-    return document_->setActiveSheet(document_->indexOf(name)) ? 0 : 1;
+    return m_document->setActiveSheet(m_document->indexOf(name)) ? 0 : 1;
 }
 
 QStringList DocumentEditor::GetSheetNames() const
 {
     QStringList names;
-    for (int i = 0; i < document_->sheetCount(); ++i)
-        names << document_->sheetName(i);
+    for (int i = 0; i < m_document->sheetCount(); ++i)
+        names << m_document->sheetName(i);
     return names;
 }
 
 int DocumentEditor::CopySheet()
 {
-    copiedSheet() = DocumentXml::writeSheet(document_->activeSheet(), GetActiveSheetName(),
-                                            document_->revisions());
+    copiedSheet() = DocumentXml::writeSheet(m_document->activeSheet(), GetActiveSheetName(),
+                                            m_document->revisions());
     return 0;
 }
 
@@ -189,14 +190,14 @@ int DocumentEditor::PasteSheet()
 {
     if (copiedSheet().isEmpty())
         return 1;
-    auto loaded = DocumentXml::read(copiedSheet(), nullptr, &document_->revisions());
+    auto loaded = DocumentXml::read(copiedSheet(), nullptr, &m_document->revisions());
     if (!loaded || loaded->sheets.size() != 1)
         return 1;
     // The pasted sheet's pictures join ours; one whose name we already use for another picture
     // is renamed, or saving would keep only one of the two.
     if (loaded->pictures) {
         QHash<QString, QString> renamed;
-        PictureStore& ours = *document_->pictures();
+        PictureStore& ours = *m_document->pictures();
         for (auto it = loaded->pictures->all().constBegin();
              it != loaded->pictures->all().constEnd(); ++it) {
             if (!ours.contains(it.key())) {
@@ -210,27 +211,27 @@ int DocumentEditor::PasteSheet()
                 sheet->renamePictures(renamed);
         }
     }
-    document_->appendSheet(std::move(loaded->sheets.front().text), document_->freeSheetName());
+    m_document->appendSheet(std::move(loaded->sheets.front().text), m_document->freeSheetName());
     return 0;
 }
 
 int DocumentEditor::SetDocumentMode(int mode)
 {
-    return controller_->setMode(mode) ? 0 : 1;
+    return m_controller->setMode(mode) ? 0 : 1;
 }
 
 int DocumentEditor::GetDocumentMode() const
 {
-    return controller_->mode();
+    return m_controller->mode();
 }
 
 int DocumentEditor::MarkField(const QString& name)
 {
-    QTextCursor cursor = view_->textCursor();
+    QTextCursor cursor = m_view->textCursor();
     if (!cursor.hasSelection())
         return 1;
     const bool done =
-        controller_->command(cursor, QStringLiteral("MarkField"), [&](QTextCursor& c) {
+        m_controller->command(cursor, QStringLiteral("MarkField"), [&](QTextCursor& c) {
             QTextCharFormat field;
             field.setProperty(TextMarks::Field, true);
             field.setProperty(TextMarks::FieldName, name);
@@ -243,9 +244,9 @@ int DocumentEditor::InsertField(const QString& name, const QString& text)
 {
     if (text.isEmpty())
         return 1;
-    QTextCursor cursor = view_->textCursor();
+    QTextCursor cursor = m_view->textCursor();
     const bool done =
-        controller_->command(cursor, QStringLiteral("InsertField"), [&](QTextCursor& c) {
+        m_controller->command(cursor, QStringLiteral("InsertField"), [&](QTextCursor& c) {
             QTextCharFormat format = c.charFormat();
             format.setProperty(TextMarks::Field, true);
             format.setProperty(TextMarks::FieldName, name);
@@ -253,38 +254,38 @@ int DocumentEditor::InsertField(const QString& name, const QString& text)
         });
     if (!done)
         return 1;
-    view_->setTextCursor(cursor);
+    m_view->setTextCursor(cursor);
     return 0;
 }
 
 int DocumentEditor::SetRevisionMode(bool on)
 {
-    controller_->setTracking(on);
+    m_controller->setTracking(on);
     return 0;
 }
 
 int DocumentEditor::GetRevisionMode() const
 {
-    return controller_->tracking() ? 1 : 0;
+    return m_controller->tracking() ? 1 : 0;
 }
 
 int DocumentEditor::SetUserName(const QString& name)
 {
-    controller_->setUserName(name);
+    m_controller->setUserName(name);
     return 0;
 }
 
 QString DocumentEditor::GetUserName() const
 {
-    return controller_->userName();
+    return m_controller->userName();
 }
 
 int DocumentEditor::SetRevisionTime(const QDateTime& time)
 {
     if (time.isValid())
-        controller_->setClock([time] { return time; });
+        m_controller->setClock([time] { return time; });
     else
-        controller_->setClock({});
+        m_controller->setClock({});
     return 0;
 }
 
@@ -294,11 +295,11 @@ int DocumentEditor::SetRevisionInsertColor(const QString& user, int color)
         return 1;
     // Marks are coloured again over the whole document, which lays it out anew: skip that when
     // the author already has this colour, as on every open of a record he marked before.
-    const auto& colors = document_->revisions().colors();
+    const auto& colors = m_document->revisions().colors();
     if (const auto it = colors.find(user); it != colors.end() && it->second.insertColor == color)
         return 0;
-    document_->revisions().setInsertColor(user, color);
-    view_->refreshMarks();
+    m_document->revisions().setInsertColor(user, color);
+    m_view->refreshMarks();
     return 0;
 }
 
@@ -308,35 +309,35 @@ int DocumentEditor::SetRevisionDeleteColor(const QString& user, int color)
         return 1;
     // Marks are coloured again over the whole document, which lays it out anew: skip that when
     // the author already has this colour, as on every open of a record he marked before.
-    const auto& colors = document_->revisions().colors();
+    const auto& colors = m_document->revisions().colors();
     if (const auto it = colors.find(user); it != colors.end() && it->second.deleteColor == color)
         return 0;
-    document_->revisions().setDeleteColor(user, color);
-    view_->refreshMarks();
+    m_document->revisions().setDeleteColor(user, color);
+    m_view->refreshMarks();
     return 0;
 }
 
 int DocumentEditor::AcceptAllRevisions()
 {
-    controller_->acceptAll();
+    m_controller->acceptAll();
     return 0;
 }
 
 int DocumentEditor::Undo()
 {
-    QTextCursor cursor = view_->textCursor();
-    if (!controller_->undo(cursor, false))
+    QTextCursor cursor = m_view->textCursor();
+    if (!m_controller->undo(cursor, false))
         return 1;
-    view_->setTextCursor(cursor);
+    m_view->setTextCursor(cursor);
     return 0;
 }
 
 int DocumentEditor::Redo()
 {
-    QTextCursor cursor = view_->textCursor();
-    if (!controller_->redo(cursor, false))
+    QTextCursor cursor = m_view->textCursor();
+    if (!m_controller->redo(cursor, false))
         return 1;
-    view_->setTextCursor(cursor);
+    m_view->setTextCursor(cursor);
     return 0;
 }
 
@@ -355,43 +356,43 @@ int DocumentEditor::ClearUndoHistory()
             story->setModified(false);
         }
     };
-    for (int i = 0; i < document_->sheetCount(); ++i) {
-        clear(document_->sheet(i));
-        if (const SheetText* sheet = document_->sheetText(i)) {
+    for (int i = 0; i < m_document->sheetCount(); ++i) {
+        clear(m_document->sheet(i));
+        if (const SheetText* sheet = m_document->sheetText(i)) {
             clear(sheet->header());
             clear(sheet->footer());
         }
     }
-    controller_->breakGroup();
+    m_controller->breakGroup();
     return 0;
 }
 
 void DocumentEditor::ShowHorizontalRuler(bool show)
 {
-    horizontalRuler_->setVisible(show);
+    m_horizontalRuler->setVisible(show);
 }
 
 void DocumentEditor::ShowVerticalRuler(bool show)
 {
-    verticalRuler_->setVisible(show);
+    m_verticalRuler->setVisible(show);
 }
 
 void DocumentEditor::SetContextMenuText(const QString& text)
 {
-    view_->setMenuTexts(text.split(u'\n'));
+    m_view->setMenuTexts(text.split(u'\n'));
 }
 
 void DocumentEditor::SetMessageTitle(const QString& title)
 {
-    messageTitle_ = title;
+    m_messageTitle = title;
 }
 
 void DocumentEditor::NotifySaved()
 {
-    document_->markSaved();
+    m_document->markSaved();
 }
 
 bool DocumentEditor::IsModified() const
 {
-    return document_->isModified();
+    return m_document->isModified();
 }

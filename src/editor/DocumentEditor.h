@@ -112,7 +112,7 @@ public:
     void SetContextMenuText(const QString& text);
     // The caption of the editor's own message boxes.
     void SetMessageTitle(const QString& title);
-    QString MessageTitle() const { return messageTitle_; }
+    QString MessageTitle() const { return m_messageTitle; }
 
     // Called after the document was stored: it is no longer modified.
     void NotifySaved();
@@ -262,9 +262,9 @@ public:
     // position then go. Non-zero for a page the sheet does not have.
     int GoToPage(int page);
 
-    EditorDocument& document() { return *document_; }
-    EditController& controller() { return *controller_; }
-    EditorView* view() const { return view_; }
+    EditorDocument& document() { return *m_document; }
+    EditController& controller() { return *m_controller; }
+    EditorView* view() const { return m_view; }
 
 signals:
     // Before each edit attempt; see the class comment.
@@ -294,12 +294,12 @@ private:
     QPrinter& printer();
     void updateTabs();
 
-    EditorDocument* document_;
-    EditController* controller_;
-    EditorView* view_;
-    Ruler* horizontalRuler_;
-    Ruler* verticalRuler_;
-    QTabBar* tabs_;
-    QString messageTitle_;
-    std::unique_ptr<QPrinter> printer_;
+    EditorDocument* m_document;
+    EditController* m_controller;
+    EditorView* m_view;
+    Ruler* m_horizontalRuler;
+    Ruler* m_verticalRuler;
+    QTabBar* m_tabs;
+    QString m_messageTitle;
+    std::unique_ptr<QPrinter> m_printer;
 };

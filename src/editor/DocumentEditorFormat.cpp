@@ -26,10 +26,10 @@ constexpr double MaxPoints = 1638;
 int DocumentEditor::atCaret(const QString& name, const std::function<void(QTextCursor&)>& change,
                             bool inReadOnlyTables)
 {
-    QTextCursor cursor = view_->textCursor();
-    if (!controller_->command(cursor, name, change, inReadOnlyTables))
+    QTextCursor cursor = m_view->textCursor();
+    if (!m_controller->command(cursor, name, change, inReadOnlyTables))
         return 1;
-    view_->setTextCursor(cursor);
+    m_view->setTextCursor(cursor);
     return 0;
 }
 
@@ -122,7 +122,7 @@ int DocumentEditor::SetParagraphFormat(const QTextBlockFormat& format)
 
 int DocumentEditor::FontDialog()
 {
-    const QTextCursor cursor = view_->textCursor();
+    const QTextCursor cursor = m_view->textCursor();
     QFont current = cursor.charFormat().font().resolve(cursor.document()->defaultFont());
     bool ok = false;
     const QFont font = QFontDialog::getFont(&ok, current, this, QStringLiteral("字体"));
@@ -146,7 +146,7 @@ int DocumentEditor::ReplaceParagraphFormat(const QTextBlockFormat& format,
 
 int DocumentEditor::ParagraphDialog()
 {
-    const QTextCursor cursor = view_->textCursor();
+    const QTextCursor cursor = m_view->textCursor();
     const QFont font = cursor.charFormat().font().resolve(cursor.document()->defaultFont());
     const double characterWidth =
         PageUnits::pointsToPixels(font.pointSizeF() > 0 ? font.pointSizeF() : 12);
@@ -156,44 +156,44 @@ int DocumentEditor::ParagraphDialog()
 
 int DocumentEditor::InsertParagraphBreak()
 {
-    QTextCursor cursor = view_->textCursor();
-    if (!controller_->insertText(cursor, QStringLiteral("\n")))
+    QTextCursor cursor = m_view->textCursor();
+    if (!m_controller->insertText(cursor, QStringLiteral("\n")))
         return 1;
-    view_->setTextCursor(cursor);
+    m_view->setTextCursor(cursor);
     return 0;
 }
 
 int DocumentEditor::SelectAll()
 {
-    view_->selectAll();
+    m_view->selectAll();
     return 0;
 }
 
 int DocumentEditor::Cut()
 {
-    QTextCursor cursor = view_->textCursor();
-    if (!controller_->cut(cursor, [this] { view_->copy(); }))
+    QTextCursor cursor = m_view->textCursor();
+    if (!m_controller->cut(cursor, [this] { m_view->copy(); }))
         return 1;
-    view_->setTextCursor(cursor);
+    m_view->setTextCursor(cursor);
     return 0;
 }
 
 int DocumentEditor::Copy()
 {
-    if (!view_->textCursor().hasSelection())
+    if (!m_view->textCursor().hasSelection())
         return 1;
-    view_->copy();
+    m_view->copy();
     return 0;
 }
 
 int DocumentEditor::Paste()
 {
-    QTextCursor cursor = view_->textCursor();
-    if (!controller_->insertMimeData(cursor, QApplication::clipboard()->mimeData(),
-                                     EditKind::Paste)) {
+    QTextCursor cursor = m_view->textCursor();
+    if (!m_controller->insertMimeData(cursor, QApplication::clipboard()->mimeData(),
+                                      EditKind::Paste)) {
         return 1;
     }
-    view_->setTextCursor(cursor);
+    m_view->setTextCursor(cursor);
     return 0;
 }
 
@@ -201,21 +201,21 @@ int DocumentEditor::PastePlain()
 {
     QMimeData plain;
     plain.setText(QApplication::clipboard()->text());
-    QTextCursor cursor = view_->textCursor();
-    if (plain.text().isEmpty() || !controller_->insertMimeData(cursor, &plain, EditKind::Paste))
+    QTextCursor cursor = m_view->textCursor();
+    if (plain.text().isEmpty() || !m_controller->insertMimeData(cursor, &plain, EditKind::Paste))
         return 1;
-    view_->setTextCursor(cursor);
+    m_view->setTextCursor(cursor);
     return 0;
 }
 
 int DocumentEditor::DeleteSelection()
 {
-    QTextCursor cursor = view_->textCursor();
+    QTextCursor cursor = m_view->textCursor();
     if (!cursor.hasSelection())
         return 1;
-    if (!controller_->remove(cursor, EditController::Reach::NextCharacter, 0, {}))
+    if (!m_controller->remove(cursor, EditController::Reach::NextCharacter, 0, {}))
         return 1;
-    view_->setTextCursor(cursor);
+    m_view->setTextCursor(cursor);
     return 0;
 }
 
@@ -224,24 +224,24 @@ int DocumentEditor::Find(const QString& text, bool matchCase)
 {
     if (text.isEmpty())
         return 1;
-    const QTextDocument* story = view_->document();
+    const QTextDocument* story = m_view->document();
     const QTextDocument::FindFlags flags =
         matchCase ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags();
     auto visible = [&](const QTextCursor& found) {
         for (int i = found.selectionStart(); i < found.selectionEnd(); ++i) {
-            if (RevisionEditing::isDeletedAt(story, document_->revisions(), i))
+            if (RevisionEditing::isDeletedAt(story, m_document->revisions(), i))
                 return false;
         }
         return true;
     };
-    QTextCursor from = view_->textCursor();
+    QTextCursor from = m_view->textCursor();
     from.setPosition(from.selectionEnd());
     for (int round = 0; round < 2; ++round) {
         QTextCursor found = story->find(text, from, flags);
         while (!found.isNull() && !visible(found))
             found = story->find(text, found, flags);
         if (!found.isNull()) {
-            view_->setTextCursor(found);
+            m_view->setTextCursor(found);
             return 0;
         }
         from = QTextCursor(const_cast<QTextDocument*>(story));
@@ -253,11 +253,11 @@ int DocumentEditor::MoveCaret(QTextCursor::MoveOperation operation, int count)
 {
     if (count < 0)
         return 1;
-    QTextCursor cursor = view_->textCursor();
+    QTextCursor cursor = m_view->textCursor();
     cursor.clearSelection();
     if (count > 0 && !cursor.movePosition(operation, QTextCursor::MoveAnchor, count))
         return 1;
-    view_->setTextCursor(cursor);
+    m_view->setTextCursor(cursor);
     return 0;
 }
 

@@ -65,7 +65,7 @@ void fixOnPage(const SheetText& sheet, PageObject& object)
 
 void DocumentEditor::changeObjects(const std::function<void(std::vector<PageObject>&)>& change)
 {
-    SheetText* sheet = document_->activeSheetText();
+    SheetText* sheet = m_document->activeSheetText();
     std::vector<PageObject> objects = sheet->objects().snapshot();
     change(objects);
     SheetUndo::setObjects(*sheet, std::move(objects));
@@ -74,11 +74,11 @@ void DocumentEditor::changeObjects(const std::function<void(std::vector<PageObje
 int DocumentEditor::objectCommand(
     const QString& name, const std::function<void(std::vector<PageObject>&, PageObject&)>& change)
 {
-    const int id = view_->selectedObject();
-    if (!id || !document_->activeSheetText()->objects().find(id))
+    const int id = m_view->selectedObject();
+    if (!id || !m_document->activeSheetText()->objects().find(id))
         return 1;
     bool valid = true;
-    const bool done = controller_->documentCommand(name, [&] {
+    const bool done = m_controller->documentCommand(name, [&] {
         changeObjects([&](std::vector<PageObject>& objects) {
             auto it = std::find_if(objects.begin(), objects.end(),
                                    [&](const PageObject& o) { return o.id == id; });
@@ -96,7 +96,7 @@ int DocumentEditor::objectCommand(
 
 int DocumentEditor::insertObject(const PageObject& object)
 {
-    SheetText* sheet = document_->activeSheetText();
+    SheetText* sheet = m_document->activeSheetText();
     if (!withinLimits(object) || sheet->objects().size() >= PageObjects::MaxObjects)
         return 1;
     const int id = sheet->objects().nextId();
@@ -120,7 +120,7 @@ int DocumentEditor::InsertPicture()
 int DocumentEditor::InsertPicture(const QString& file)
 {
     const QImage image = PictureStore::readFile(file);
-    SheetText* sheet = document_->activeSheetText();
+    SheetText* sheet = m_document->activeSheetText();
     if (image.isNull() || !sheet->pictures()->hasRoomFor(image.size()))
         return 1;
     // Shown at 96 dots per inch, narrowed to the text's width.
@@ -132,24 +132,24 @@ int DocumentEditor::InsertPicture(const QString& file)
     format.setName(sheet->pictures()->add(image));
     format.setWidth(size.width());
     format.setHeight(size.height());
-    QTextCursor cursor = view_->textCursor();
-    if (!controller_->insertSpecial(cursor, QStringLiteral("InsertPicture"),
-                                    QString(QChar::ObjectReplacementCharacter), format)) {
+    QTextCursor cursor = m_view->textCursor();
+    if (!m_controller->insertSpecial(cursor, QStringLiteral("InsertPicture"),
+                                     QString(QChar::ObjectReplacementCharacter), format)) {
         return 1;
     }
-    view_->setTextCursor(cursor);
+    m_view->setTextCursor(cursor);
     return 0;
 }
 
 int DocumentEditor::InsertPictureFile(int x, int y, const QString& file, int height, int width)
 {
     const QImage image = PictureStore::readFile(file);
-    SheetText* sheet = document_->activeSheetText();
+    SheetText* sheet = m_document->activeSheetText();
     if (image.isNull() || width <= 0 || height <= 0 || !sheet->pictures()->hasRoomFor(image.size()))
         return 1;
     PageObject object;
     object.kind = ObjectKind::Picture;
-    object.page = view_->currentPage();
+    object.page = m_view->currentPage();
     object.box = QRect(x, y, width, height);
     object.picture = sheet->pictures()->add(image);
     return insertObject(object);
@@ -159,7 +159,7 @@ int DocumentEditor::InsertLine(int x, int y, int width, int height)
 {
     PageObject object;
     object.kind = ObjectKind::Line;
-    object.page = view_->currentPage();
+    object.page = m_view->currentPage();
     object.box = QRect(x, y, width, height);
     return insertObject(object);
 }
@@ -170,7 +170,7 @@ int DocumentEditor::InsertRectangle(int x, int y, int width, int height)
         return 1;
     PageObject object;
     object.kind = ObjectKind::Rectangle;
-    object.page = view_->currentPage();
+    object.page = m_view->currentPage();
     object.box = QRect(x, y, width, height);
     return insertObject(object);
 }
@@ -180,10 +180,10 @@ int DocumentEditor::InsertRectangle(int x, int y, int width, int height)
 // the end of a line, and selected, ready to be dragged where it belongs.
 int DocumentEditor::insertAtCaret(const QString& command, PageObject object)
 {
-    SheetText* sheet = document_->activeSheetText();
-    if (view_->document() != sheet)
+    SheetText* sheet = m_document->activeSheetText();
+    if (m_view->document() != sheet)
         return 1;
-    const QTextCursor cursor = view_->textCursor();
+    const QTextCursor cursor = m_view->textCursor();
     const PageLayout* layout = sheet->pageLayout();
     const QRectF caret = layout->caretRect(cursor.position());
     const QRectF body = layout->geometry().body;
@@ -193,9 +193,9 @@ int DocumentEditor::insertAtCaret(const QString& command, PageObject object)
     object.followsText = true;
     object.anchor = cursor.position();
     int result = 1;
-    controller_->documentCommand(command, [&] { result = insertObject(object); });
+    m_controller->documentCommand(command, [&] { result = insertObject(object); });
     if (result == 0)
-        view_->selectObject(sheet->objects().lastInserted());
+        m_view->selectObject(sheet->objects().lastInserted());
     return result;
 }
 
@@ -204,9 +204,9 @@ int DocumentEditor::InsertLine()
     PageObject object;
     object.kind = ObjectKind::Line;
     // Just under the caret's line.
-    const QTextCursor cursor = view_->textCursor();
+    const QTextCursor cursor = m_view->textCursor();
     const double lineHeight =
-        document_->activeSheetText()->pageLayout()->caretRect(cursor.position()).height();
+        m_document->activeSheetText()->pageLayout()->caretRect(cursor.position()).height();
     object.box = QRect(0, tenths(lineHeight) + 10, 600, 0);
     return insertAtCaret(QStringLiteral("InsertLine"), object);
 }
@@ -221,7 +221,7 @@ int DocumentEditor::InsertRectangle()
 
 int DocumentEditor::NameLastObject(const QString& name)
 {
-    SheetText* sheet = document_->activeSheetText();
+    SheetText* sheet = m_document->activeSheetText();
     const int id = sheet->objects().lastInserted();
     if (!sheet->objects().find(id) || name.size() > PageObjects::MaxNameLength)
         return 1;
@@ -236,12 +236,12 @@ int DocumentEditor::NameLastObject(const QString& name)
 
 int DocumentEditor::SelectObject(const QString& name)
 {
-    const std::vector<int> ids = document_->activeSheetText()->objects().named(name);
+    const std::vector<int> ids = m_document->activeSheetText()->objects().named(name);
     if (ids.empty())
         return 1;
-    if (view_->story() != EditorView::Story::Body)
-        view_->editStory(EditorView::Story::Body);
-    view_->selectObject(ids.back());
+    if (m_view->story() != EditorView::Story::Body)
+        m_view->editStory(EditorView::Story::Body);
+    m_view->selectObject(ids.back());
     return 0;
 }
 
@@ -253,7 +253,7 @@ int DocumentEditor::LockObject(bool lock)
 
 int DocumentEditor::LockObjectByName(const QString& name, int lock)
 {
-    const std::vector<int> ids = document_->activeSheetText()->objects().named(name);
+    const std::vector<int> ids = m_document->activeSheetText()->objects().named(name);
     if (ids.empty())
         return 1;
     changeObjects([&](std::vector<PageObject>& objects) {
@@ -267,7 +267,7 @@ int DocumentEditor::LockObjectByName(const QString& name, int lock)
 
 int DocumentEditor::LockAbsolute()
 {
-    const SheetText& sheet = *document_->activeSheetText();
+    const SheetText& sheet = *m_document->activeSheetText();
     return objectCommand(QStringLiteral("LockAbsolute"),
                          [&](std::vector<PageObject>&, PageObject& o) {
                              if (o.followsText)
@@ -290,7 +290,7 @@ int DocumentEditor::SendToBack()
 
 int DocumentEditor::SetFollowText(bool follow)
 {
-    const SheetText& sheet = *document_->activeSheetText();
+    const SheetText& sheet = *m_document->activeSheetText();
     return objectCommand(QStringLiteral("SetFollowText"),
                          [&](std::vector<PageObject>&, PageObject& o) {
                              if (follow && !o.followsText)
@@ -344,20 +344,20 @@ int DocumentEditor::AlignObjectCentre()
 
 int DocumentEditor::DeleteObject()
 {
-    const int id = view_->selectedObject();
+    const int id = m_view->selectedObject();
     const int result = objectCommand(
         QStringLiteral("DeleteObject"), [&](std::vector<PageObject>& objects, PageObject&) {
             std::erase_if(objects, [&](const PageObject& o) { return o.id == id; });
         });
     if (result == 0)
-        view_->selectObject(0);
+        m_view->selectObject(0);
     return result;
 }
 
 int DocumentEditor::ObjectPropertiesDialog()
 {
-    const SheetText& sheet = *document_->activeSheetText();
-    const PageObject* current = sheet.objects().find(view_->selectedObject());
+    const SheetText& sheet = *m_document->activeSheetText();
+    const PageObject* current = sheet.objects().find(m_view->selectedObject());
     if (!current)
         return 1;
     const auto chosen = ::ObjectPropertiesDialog::ask(this, *current);
@@ -381,7 +381,7 @@ int DocumentEditor::ObjectPropertiesDialog()
 // dropped at.
 int DocumentEditor::moveObject(int page, const QRect& box)
 {
-    const SheetText& sheet = *document_->activeSheetText();
+    const SheetText& sheet = *m_document->activeSheetText();
     return objectCommand(QStringLiteral("MoveObject"),
                          [&](std::vector<PageObject>&, PageObject& o) {
                              const bool follows = o.followsText;
@@ -395,5 +395,5 @@ int DocumentEditor::moveObject(int page, const QRect& box)
 
 std::vector<PageObject> DocumentEditor::GetObjects() const
 {
-    return document_->activeSheetText()->objects().snapshot();
+    return m_document->activeSheetText()->objects().snapshot();
 }

@@ -21,33 +21,33 @@
 
 int DocumentEditor::SetZoom(int zoom)
 {
-    return view_->setZoom(zoom) ? 0 : 1;
+    return m_view->setZoom(zoom) ? 0 : 1;
 }
 
 int DocumentEditor::GetZoom() const
 {
-    return view_->zoom();
+    return m_view->zoom();
 }
 
 int DocumentEditor::GetPageCount() const
 {
-    return document_->activeSheetText()->pageCount();
+    return m_document->activeSheetText()->pageCount();
 }
 
 PageSetup DocumentEditor::GetPageSetup() const
 {
-    return document_->activeSheetText()->pageSetup();
+    return m_document->activeSheetText()->pageSetup();
 }
 
 int DocumentEditor::SetPageSetup(const PageSetup& setup)
 {
     if (!setup.isValid())
         return 1;
-    SheetText* sheet = document_->activeSheetText();
+    SheetText* sheet = m_document->activeSheetText();
     if (setup == sheet->pageSetup())
         return 0;
-    const bool done = controller_->documentCommand(QStringLiteral("SetPageSetup"),
-                                                   [&] { SheetUndo::setPageSetup(*sheet, setup); });
+    const bool done = m_controller->documentCommand(
+        QStringLiteral("SetPageSetup"), [&] { SheetUndo::setPageSetup(*sheet, setup); });
     return done ? 0 : 1;
 }
 
@@ -59,19 +59,19 @@ int DocumentEditor::PageSetupDialog()
 
 int DocumentEditor::InsertHeader()
 {
-    view_->editStory(EditorView::Story::Header);
+    m_view->editStory(EditorView::Story::Header);
     return 0;
 }
 
 int DocumentEditor::InsertFooter()
 {
-    view_->editStory(EditorView::Story::Footer);
+    m_view->editStory(EditorView::Story::Footer);
     return 0;
 }
 
 int DocumentEditor::CloseHeaderFooter()
 {
-    view_->editStory(EditorView::Story::Body);
+    m_view->editStory(EditorView::Story::Body);
     return 0;
 }
 
@@ -88,51 +88,51 @@ QTextCharFormat fieldFormat(const QTextCursor& cursor, int type)
 
 int DocumentEditor::InsertPageNumber()
 {
-    QTextCursor cursor = view_->textCursor();
-    if (!controller_->insertSpecial(cursor, QStringLiteral("InsertPageNumber"),
-                                    QString(QChar::ObjectReplacementCharacter),
-                                    fieldFormat(cursor, InlineObjects::PageNumber))) {
+    QTextCursor cursor = m_view->textCursor();
+    if (!m_controller->insertSpecial(cursor, QStringLiteral("InsertPageNumber"),
+                                     QString(QChar::ObjectReplacementCharacter),
+                                     fieldFormat(cursor, InlineObjects::PageNumber))) {
         return 1;
     }
-    view_->setTextCursor(cursor);
+    m_view->setTextCursor(cursor);
     return 0;
 }
 
 int DocumentEditor::InsertPageCount()
 {
-    QTextCursor cursor = view_->textCursor();
-    if (!controller_->insertSpecial(cursor, QStringLiteral("InsertPageCount"),
-                                    QString(QChar::ObjectReplacementCharacter),
-                                    fieldFormat(cursor, InlineObjects::PageCount))) {
+    QTextCursor cursor = m_view->textCursor();
+    if (!m_controller->insertSpecial(cursor, QStringLiteral("InsertPageCount"),
+                                     QString(QChar::ObjectReplacementCharacter),
+                                     fieldFormat(cursor, InlineObjects::PageCount))) {
         return 1;
     }
-    view_->setTextCursor(cursor);
+    m_view->setTextCursor(cursor);
     return 0;
 }
 
 int DocumentEditor::InsertDate()
 {
-    QTextCursor cursor = view_->textCursor();
+    QTextCursor cursor = m_view->textCursor();
     bool done = false;
-    if (view_->story() == EditorView::Story::Body) {
-        done = controller_->insertText(cursor,
-                                       QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    if (m_view->story() == EditorView::Story::Body) {
+        done = m_controller->insertText(
+            cursor, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     } else {
-        done = controller_->insertSpecial(cursor, QStringLiteral("InsertDate"),
-                                          QString(QChar::ObjectReplacementCharacter),
-                                          fieldFormat(cursor, InlineObjects::PrintDate));
+        done = m_controller->insertSpecial(cursor, QStringLiteral("InsertDate"),
+                                           QString(QChar::ObjectReplacementCharacter),
+                                           fieldFormat(cursor, InlineObjects::PrintDate));
     }
     if (!done)
         return 1;
-    view_->setTextCursor(cursor);
+    m_view->setTextCursor(cursor);
     return 0;
 }
 
 QPrinter& DocumentEditor::printer()
 {
-    if (!printer_)
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *printer_;
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
 }
 
 int DocumentEditor::PrintDocument()
@@ -159,7 +159,7 @@ int DocumentEditor::PrintDocument(int fromPage, int toPage)
         return 1;
     QPrinter& target = printer();
     target.setFromTo(fromPage, fromPage > 0 && toPage == 0 ? count : toPage);
-    const bool printed = Printing::print(target, *document_->activeSheetText());
+    const bool printed = Printing::print(target, *m_document->activeSheetText());
     target.setFromTo(0, 0);
     return printed ? 0 : 1;
 }
@@ -175,7 +175,7 @@ int DocumentEditor::PrintPreview()
 {
     QPrintPreviewDialog dialog(&printer(), this);
     dialog.setWindowTitle(QStringLiteral("打印预览"));
-    SheetText* sheet = document_->activeSheetText();
+    SheetText* sheet = m_document->activeSheetText();
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [sheet](QPrinter* target) { Printing::print(*target, *sheet); });
     dialog.exec();
@@ -193,7 +193,7 @@ int DocumentEditor::ExportPdf(const QString& path, int fromPage, int toPage)
     if (path.isEmpty() || fromPage < 0 || toPage < 0 || fromPage > count || toPage > count ||
         (toPage > 0 && fromPage > toPage))
         return 1;
-    return Printing::exportPdf(*document_->activeSheetText(), path, GetActiveSheetName(), fromPage,
+    return Printing::exportPdf(*m_document->activeSheetText(), path, GetActiveSheetName(), fromPage,
                                toPage)
                ? 0
                : 1;
@@ -201,7 +201,7 @@ int DocumentEditor::ExportPdf(const QString& path, int fromPage, int toPage)
 
 int DocumentEditor::GoToPage(int page)
 {
-    SheetText* sheet = document_->activeSheetText();
+    SheetText* sheet = m_document->activeSheetText();
     if (page < 1 || page > GetPageCount())
         return 1;
     // Positions run down the pages in order: the first one on the page is found by halving.
@@ -219,6 +219,6 @@ int DocumentEditor::GoToPage(int page)
         return 1; // the page holds no text of its own (a table row split across it, say)
     QTextCursor cursor(sheet);
     cursor.setPosition(low);
-    view_->setTextCursor(cursor);
+    m_view->setTextCursor(cursor);
     return 0;
 }

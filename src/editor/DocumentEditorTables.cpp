@@ -117,7 +117,7 @@ void strikeCells(QTextTable* table, int row, int rows, int column, int columns, 
 
 QTextTable* DocumentEditor::caretTable(int* row, int* rows, int* column, int* columns) const
 {
-    const QTextCursor cursor = view_->textCursor();
+    const QTextCursor cursor = m_view->textCursor();
     QTextTable* table = cursor.currentTable();
     if (!table)
         return nullptr;
@@ -172,8 +172,8 @@ int DocumentEditor::InsertTable(int rows, int columns, const QTextTableFormat& f
 {
     if (rows < 1 || columns < 1 || rows > DocumentXml::MaxTableRows ||
         columns > DocumentXml::MaxTableColumns ||
-        documentCells(*document_) + rows * columns > DocumentXml::MaxTableCells ||
-        nesting(view_->textCursor()) + 1 > DocumentXml::MaxTableDepth) {
+        documentCells(*m_document) + rows * columns > DocumentXml::MaxTableCells ||
+        nesting(m_view->textCursor()) + 1 > DocumentXml::MaxTableDepth) {
         return 1;
     }
     return atCaret(QStringLiteral("InsertTable"), [&](QTextCursor& c) {
@@ -187,7 +187,7 @@ int DocumentEditor::InsertRowBefore()
     return tableCommand(
         QStringLiteral("InsertRowBefore"), [&](QTextTable* t, int r, int, int, int) {
             if (t->rows() + 1 > DocumentXml::MaxTableRows ||
-                documentCells(*document_) + t->columns() > DocumentXml::MaxTableCells)
+                documentCells(*m_document) + t->columns() > DocumentXml::MaxTableCells)
                 return false;
             t->insertRows(r, 1);
             return true;
@@ -199,7 +199,7 @@ int DocumentEditor::InsertRowAfter()
     return tableCommand(
         QStringLiteral("InsertRowAfter"), [&](QTextTable* t, int r, int n, int, int) {
             if (t->rows() + 1 > DocumentXml::MaxTableRows ||
-                documentCells(*document_) + t->columns() > DocumentXml::MaxTableCells)
+                documentCells(*m_document) + t->columns() > DocumentXml::MaxTableCells)
                 return false;
             t->insertRows(r + n, 1);
             return true;
@@ -208,7 +208,7 @@ int DocumentEditor::InsertRowAfter()
 
 int DocumentEditor::DeleteRow()
 {
-    EditAuthor who = controller_->author();
+    EditAuthor who = m_controller->author();
     return tableCommand(QStringLiteral("DeleteRow"), [&](QTextTable* t, int r, int n, int, int) {
         if (who.tracking && cellsHoldOthersText(t, r, n, 0, t->columns(), who)) {
             // The rows stay with their text struck out; accepting the revisions empties them.
@@ -225,7 +225,7 @@ int DocumentEditor::InsertColumnBefore()
     return tableCommand(
         QStringLiteral("InsertColumnBefore"), [&](QTextTable* t, int, int, int c, int) {
             if (t->columns() + 1 > DocumentXml::MaxTableColumns ||
-                documentCells(*document_) + t->rows() > DocumentXml::MaxTableCells)
+                documentCells(*m_document) + t->rows() > DocumentXml::MaxTableCells)
                 return false;
             QTextTableFormat f = t->format();
             f.setColumnWidthConstraints(widenedColumns(f.columnWidthConstraints(), c, true));
@@ -240,7 +240,7 @@ int DocumentEditor::InsertColumnAfter()
     return tableCommand(
         QStringLiteral("InsertColumnAfter"), [&](QTextTable* t, int, int, int c, int n) {
             if (t->columns() + 1 > DocumentXml::MaxTableColumns ||
-                documentCells(*document_) + t->rows() > DocumentXml::MaxTableCells)
+                documentCells(*m_document) + t->rows() > DocumentXml::MaxTableCells)
                 return false;
             QTextTableFormat f = t->format();
             f.setColumnWidthConstraints(widenedColumns(f.columnWidthConstraints(), c + n, true));
@@ -252,7 +252,7 @@ int DocumentEditor::InsertColumnAfter()
 
 int DocumentEditor::DeleteColumn()
 {
-    EditAuthor who = controller_->author();
+    EditAuthor who = m_controller->author();
     return tableCommand(QStringLiteral("DeleteColumn"), [&](QTextTable* t, int, int, int c, int n) {
         if (who.tracking && cellsHoldOthersText(t, 0, t->rows(), c, n, who)) {
             strikeCells(t, 0, t->rows(), c, n, who);
@@ -273,7 +273,7 @@ int DocumentEditor::DeleteColumn()
 
 int DocumentEditor::MergeTable()
 {
-    if (!view_->textCursor().hasComplexSelection())
+    if (!m_view->textCursor().hasComplexSelection())
         return 1;
     return tableCommand(QStringLiteral("MergeTable"),
                         [&](QTextTable* t, int r, int n, int c, int m) {
@@ -300,8 +300,8 @@ int DocumentEditor::EqualRowHeights()
     if (!table)
         return 1;
     const std::vector<double> heights =
-        document_->activeSheetText() == view_->document()
-            ? document_->activeSheetText()->pageLayout()->rowHeights(table)
+        m_document->activeSheetText() == m_view->document()
+            ? m_document->activeSheetText()->pageLayout()->rowHeights(table)
             : std::vector<double>();
     if (heights.empty())
         return 1;

@@ -34,59 +34,59 @@ struct Failure
 class Reader
 {
 public:
-    Reader(const QString& text, RevisionTable* mergeInto) : xml_(text), mergeInto_(mergeInto) {}
+    Reader(const QString& text, RevisionTable* mergeInto) : m_xml(text), m_mergeInto(mergeInto) {}
 
     LoadedDocument run()
     {
         nextElement();
-        if (xml_.name() != u"larkwell-document")
+        if (m_xml.name() != u"larkwell-document")
             fail(QStringLiteral("not a document"));
-        version_ = 0;
+        m_version = 0;
         for (int v = OldestVersion; v <= Version; ++v) {
-            if (xml_.attributes().value(QLatin1String("version")) == QString::number(v))
-                version_ = v;
+            if (m_xml.attributes().value(QLatin1String("version")) == QString::number(v))
+                m_version = v;
         }
-        if (version_ == 0)
+        if (m_version == 0)
             fail(QStringLiteral("unknown version"));
 
         nextElement();
-        if (xml_.name() == u"authors") {
+        if (m_xml.name() == u"authors") {
             readAuthors();
             nextElement();
         }
-        if (xml_.name() == u"revisions") {
+        if (m_xml.name() == u"revisions") {
             readRevisions();
             nextElement();
         }
-        if (xml_.name() != u"formats")
+        if (m_xml.name() != u"formats")
             fail(QStringLiteral("formats expected"));
         readFormats();
         nextElement();
-        if (xml_.name() == u"images") {
+        if (m_xml.name() == u"images") {
             readImages();
             nextElement();
         }
-        for (const QString& name : referencedImages_) {
-            if (!images_.contains(name))
+        for (const QString& name : m_referencedImages) {
+            if (!m_images.contains(name))
                 fail(QStringLiteral("missing image"));
         }
-        if (xml_.name() != u"sheets")
+        if (m_xml.name() != u"sheets")
             fail(QStringLiteral("sheets expected"));
         const int active = intAttribute("active", 0, MaxSheets - 1);
         readSheets();
-        if (active >= int(result_.sheets.size()))
+        if (active >= int(m_result.sheets.size()))
             fail(QStringLiteral("bad active sheet"));
-        result_.active = active;
+        m_result.active = active;
         expectEnd(); // larkwell-document
-        while (!xml_.atEnd()) {
-            const auto token = xml_.readNext();
-            if (token == QXmlStreamReader::Characters && xml_.isWhitespace())
+        while (!m_xml.atEnd()) {
+            const auto token = m_xml.readNext();
+            if (token == QXmlStreamReader::Characters && m_xml.isWhitespace())
                 continue;
             if (token != QXmlStreamReader::EndDocument && token != QXmlStreamReader::Invalid)
                 fail(QStringLiteral("content after the document"));
         }
         checkXmlError();
-        return std::move(result_);
+        return std::move(m_result);
     }
 
 private:
@@ -101,13 +101,13 @@ private:
     QXmlStreamReader::TokenType nextToken()
     {
         for (;;) {
-            const auto token = xml_.readNext();
+            const auto token = m_xml.readNext();
             switch (token) {
             case QXmlStreamReader::StartDocument:
             case QXmlStreamReader::Comment:
                 continue;
             case QXmlStreamReader::Characters:
-                if (xml_.isWhitespace())
+                if (m_xml.isWhitespace())
                     continue;
                 fail(QStringLiteral("unexpected text"));
             case QXmlStreamReader::StartElement:
@@ -129,13 +129,13 @@ private:
 
     void checkXmlError()
     {
-        if (xml_.hasError())
-            fail(xml_.errorString());
+        if (m_xml.hasError())
+            fail(m_xml.errorString());
     }
 
     int intAttribute(const char* name, int min, int max, std::optional<int> fallback = {})
     {
-        const QStringView text = xml_.attributes().value(QLatin1String(name));
+        const QStringView text = m_xml.attributes().value(QLatin1String(name));
         if (text.isNull() && fallback)
             return *fallback;
         bool ok = false;
@@ -148,7 +148,7 @@ private:
     QString textAttribute(const char* name, bool allowEmpty = false)
     {
         QString value;
-        const QStringView text = xml_.attributes().value(QLatin1String(name));
+        const QStringView text = m_xml.attributes().value(QLatin1String(name));
         if (text.isNull() || text.size() > MaxNameLength * 6 ||
             !FormatCodec::unescape(text, value) || value.size() > MaxNameLength ||
             (!allowEmpty && value.isEmpty())) {
@@ -159,18 +159,18 @@ private:
 
     void readAuthors()
     {
-        RevisionTable& table = mergeInto_ ? *mergeInto_ : result_.revisions;
+        RevisionTable& table = m_mergeInto ? *m_mergeInto : m_result.revisions;
         int count = 0;
         while (nextToken() == QXmlStreamReader::StartElement) {
-            if (xml_.name() != u"a" || ++count > MaxAuthors)
+            if (m_xml.name() != u"a" || ++count > MaxAuthors)
                 fail(QStringLiteral("bad author"));
             const QString name = textAttribute("n", true);
             const AuthorColors colors{intAttribute("ins", 0, RevisionTable::MaxColor),
                                       intAttribute("del", 0, RevisionTable::MaxColor)};
-            if (!seenAuthors_.insert(name).second)
+            if (!m_seenAuthors.insert(name).second)
                 fail(QStringLiteral("author listed twice"));
             // A pasted sheet brings its authors' colours but does not override ours.
-            if (!mergeInto_ || !table.colors().count(name))
+            if (!m_mergeInto || !table.colors().count(name))
                 table.setColors(name, colors);
             expectEnd();
         }
@@ -180,12 +180,12 @@ private:
     {
         int count = 0;
         while (nextToken() == QXmlStreamReader::StartElement) {
-            if (xml_.name() != u"r" || ++count > MaxRevisions)
+            if (m_xml.name() != u"r" || ++count > MaxRevisions)
                 fail(QStringLiteral("bad revision"));
             const int id = intAttribute("id", 1, std::numeric_limits<int>::max());
             RevisionRecord record;
             record.author = textAttribute("a", true);
-            const QStringView kind = xml_.attributes().value(QLatin1String("k"));
+            const QStringView kind = m_xml.attributes().value(QLatin1String("k"));
             if (kind == u"i")
                 record.kind = RevisionKind::Insert;
             else if (kind == u"d")
@@ -193,19 +193,19 @@ private:
             else
                 fail(QStringLiteral("bad revision kind"));
             record.first = QDateTime::fromString(
-                xml_.attributes().value(QLatin1String("t0")).toString(), Qt::ISODate);
+                m_xml.attributes().value(QLatin1String("t0")).toString(), Qt::ISODate);
             record.last = QDateTime::fromString(
-                xml_.attributes().value(QLatin1String("t1")).toString(), Qt::ISODate);
+                m_xml.attributes().value(QLatin1String("t1")).toString(), Qt::ISODate);
             if (!record.first.isValid() || !record.last.isValid())
                 fail(QStringLiteral("bad revision time"));
-            if (mergeInto_) {
-                if (revisionIds_.contains(id))
+            if (m_mergeInto) {
+                if (m_revisionIds.contains(id))
                     fail(QStringLiteral("revision listed twice"));
-                revisionIds_.insert(id, mergeInto_->add(record));
+                m_revisionIds.insert(id, m_mergeInto->add(record));
             } else {
-                if (!result_.revisions.insert(id, record))
+                if (!m_result.revisions.insert(id, record))
                     fail(QStringLiteral("revision listed twice"));
-                revisionIds_.insert(id, id);
+                m_revisionIds.insert(id, id);
             }
             expectEnd();
         }
@@ -214,29 +214,29 @@ private:
     void readFormats()
     {
         while (nextToken() == QXmlStreamReader::StartElement) {
-            if (charFormats_.size() + blockFormats_.size() + tableFormats_.size() >= MaxFormats)
+            if (m_charFormats.size() + m_blockFormats.size() + m_tableFormats.size() >= MaxFormats)
                 fail(QStringLiteral("too many formats"));
             QString error;
-            const QStringView name = xml_.name();
+            const QStringView name = m_xml.name();
             if (name == u"c") {
                 QTextCharFormat format;
-                if (!FormatCodec::decode(xml_.attributes(), FormatClass::Char, format, error, {},
-                                         version_))
+                if (!FormatCodec::decode(m_xml.attributes(), FormatClass::Char, format, error, {},
+                                         m_version))
                     fail(error);
                 checkCharFormat(format);
-                charFormats_.push_back(format);
+                m_charFormats.push_back(format);
             } else if (name == u"b") {
                 QTextBlockFormat format;
-                if (!FormatCodec::decode(xml_.attributes(), FormatClass::Block, format, error, {},
-                                         version_))
+                if (!FormatCodec::decode(m_xml.attributes(), FormatClass::Block, format, error, {},
+                                         m_version))
                     fail(error);
-                blockFormats_.push_back(format);
+                m_blockFormats.push_back(format);
             } else if (name == u"t") {
                 QTextTableFormat format;
-                if (!FormatCodec::decode(xml_.attributes(), FormatClass::Table, format, error, {},
-                                         version_))
+                if (!FormatCodec::decode(m_xml.attributes(), FormatClass::Table, format, error, {},
+                                         m_version))
                     fail(error);
-                tableFormats_.push_back(format);
+                m_tableFormats.push_back(format);
             } else {
                 fail(QStringLiteral("bad format"));
             }
@@ -249,8 +249,8 @@ private:
     void checkCharFormat(QTextCharFormat& format)
     {
         if (format.hasProperty(TextMarks::RevisionId)) {
-            auto it = revisionIds_.constFind(TextMarks::revisionOf(format));
-            if (it == revisionIds_.constEnd())
+            auto it = m_revisionIds.constFind(TextMarks::revisionOf(format));
+            if (it == m_revisionIds.constEnd())
                 fail(QStringLiteral("unknown revision"));
             format.setProperty(TextMarks::RevisionId, it.value());
         }
@@ -258,7 +258,7 @@ private:
             const QString name = format.stringProperty(QTextFormat::ImageName);
             if (name.isEmpty() || name.size() > MaxNameLength)
                 fail(QStringLiteral("bad image name"));
-            referencedImages_.insert(name);
+            m_referencedImages.insert(name);
         }
     }
 
@@ -266,12 +266,12 @@ private:
     {
         qint64 pixels = 0;
         while (nextToken() == QXmlStreamReader::StartElement) {
-            if (xml_.name() != u"img" || images_.size() >= MaxImages)
+            if (m_xml.name() != u"img" || m_images.size() >= MaxImages)
                 fail(QStringLiteral("bad image"));
             const QString name = textAttribute("n");
-            if (images_.contains(name))
+            if (m_images.contains(name))
                 fail(QStringLiteral("image listed twice"));
-            const QString data = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+            const QString data = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
             checkXmlError();
             auto decoded = QByteArray::fromBase64Encoding(data.toLatin1(),
                                                           QByteArray::AbortOnBase64DecodingErrors);
@@ -292,7 +292,7 @@ private:
             QImage image = reader.read();
             if (image.isNull() || image.size() != size)
                 fail(QStringLiteral("bad image data"));
-            images_.insert(name, image);
+            m_images.insert(name, image);
         }
     }
 
@@ -300,7 +300,7 @@ private:
     {
         QSet<QString> names;
         while (nextToken() == QXmlStreamReader::StartElement) {
-            if (xml_.name() != u"sheet" || int(result_.sheets.size()) >= MaxSheets)
+            if (m_xml.name() != u"sheet" || int(m_result.sheets.size()) >= MaxSheets)
                 fail(QStringLiteral("bad sheet"));
             const QString name = textAttribute("n");
             if (names.contains(name))
@@ -309,31 +309,31 @@ private:
             auto text = EditorDocument::newSheetDocument();
             text->setUndoRedoEnabled(false);
             // Pictures are shared by name by all sheets.
-            if (!result_.pictures) {
-                result_.pictures = std::make_shared<PictureStore>();
-                for (auto it = images_.constBegin(); it != images_.constEnd(); ++it)
-                    result_.pictures->insert(it.key(), it.value());
+            if (!m_result.pictures) {
+                m_result.pictures = std::make_shared<PictureStore>();
+                for (auto it = m_images.constBegin(); it != m_images.constEnd(); ++it)
+                    m_result.pictures->insert(it.key(), it.value());
             }
             SheetText* sheet = SheetText::of(text.get());
-            sheet->setPictures(result_.pictures);
+            sheet->setPictures(m_result.pictures);
 
             // Page set-up, header, footer and objects come first, each at most once.
             auto token = nextToken();
             std::vector<PageObject> objects;
-            if (version_ >= 2) {
-                if (token == QXmlStreamReader::StartElement && xml_.name() == u"page") {
+            if (m_version >= 2) {
+                if (token == QXmlStreamReader::StartElement && m_xml.name() == u"page") {
                     sheet->setPageSetup(readPageSetup());
                     token = nextToken();
                 }
-                if (token == QXmlStreamReader::StartElement && xml_.name() == u"header") {
+                if (token == QXmlStreamReader::StartElement && m_xml.name() == u"header") {
                     readStory(sheet->ensureHeader());
                     token = nextToken();
                 }
-                if (token == QXmlStreamReader::StartElement && xml_.name() == u"footer") {
+                if (token == QXmlStreamReader::StartElement && m_xml.name() == u"footer") {
                     readStory(sheet->ensureFooter());
                     token = nextToken();
                 }
-                if (token == QXmlStreamReader::StartElement && xml_.name() == u"objects") {
+                if (token == QXmlStreamReader::StartElement && m_xml.name() == u"objects") {
                     objects = readObjects();
                     token = nextToken();
                 }
@@ -351,9 +351,9 @@ private:
             sheet->objects().restore(std::move(objects));
             text->setUndoRedoEnabled(true);
             text->setModified(false);
-            result_.sheets.push_back(Sheet{name, std::move(text)});
+            m_result.sheets.push_back(Sheet{name, std::move(text)});
         }
-        if (result_.sheets.empty())
+        if (m_result.sheets.empty())
             fail(QStringLiteral("no sheet"));
     }
 
@@ -361,7 +361,7 @@ private:
 
     QColor colorAttribute(const char* name, const QColor& fallback)
     {
-        const QStringView text = xml_.attributes().value(QLatin1String(name));
+        const QStringView text = m_xml.attributes().value(QLatin1String(name));
         if (text.isNull())
             return fallback;
         QColor color;
@@ -405,11 +405,11 @@ private:
         std::vector<PageObject> objects;
         const int limit = PageObjects::MaxCoordinate;
         while (nextToken() == QXmlStreamReader::StartElement) {
-            if (xml_.name() != u"o" || int(objects.size()) >= PageObjects::MaxObjects)
+            if (m_xml.name() != u"o" || int(objects.size()) >= PageObjects::MaxObjects)
                 fail(QStringLiteral("bad object"));
             PageObject o;
             o.id = int(objects.size()) + 1;
-            const QStringView kind = xml_.attributes().value(QLatin1String("k"));
+            const QStringView kind = m_xml.attributes().value(QLatin1String("k"));
             if (kind == u"p")
                 o.kind = ObjectKind::Picture;
             else if (kind == u"l")
@@ -418,9 +418,9 @@ private:
                 o.kind = ObjectKind::Rectangle;
             else
                 fail(QStringLiteral("bad object kind"));
-            if (xml_.attributes().hasAttribute(QLatin1String("n")))
+            if (m_xml.attributes().hasAttribute(QLatin1String("n")))
                 o.name = textAttribute("n");
-            if (xml_.attributes().hasAttribute(QLatin1String("at"))) {
+            if (m_xml.attributes().hasAttribute(QLatin1String("at"))) {
                 o.followsText = true;
                 o.anchor = intAttribute("at", 0, std::numeric_limits<int>::max());
             } else {
@@ -429,9 +429,9 @@ private:
             o.box = QRect(intAttribute("x", -limit, limit), intAttribute("y", -limit, limit),
                           intAttribute("w", -limit, limit), intAttribute("h", -limit, limit));
             o.rising = flagAttribute("rise");
-            if (xml_.attributes().hasAttribute(QLatin1String("img"))) {
+            if (m_xml.attributes().hasAttribute(QLatin1String("img"))) {
                 o.picture = textAttribute("img");
-                if (o.kind != ObjectKind::Picture || !images_.contains(o.picture))
+                if (o.kind != ObjectKind::Picture || !m_images.contains(o.picture))
                     fail(QStringLiteral("bad object picture"));
             }
             o.penWidth = intAttribute("pw", 0, PageObjects::MaxPenWidth, PageObject().penWidth);
@@ -447,9 +447,9 @@ private:
 
     const QTextCharFormat& charFormat(int index)
     {
-        if (index < 0 || index >= int(charFormats_.size()))
+        if (index < 0 || index >= int(m_charFormats.size()))
             fail(QStringLiteral("bad char format"));
-        return charFormats_[size_t(index)];
+        return m_charFormats[size_t(index)];
     }
 
     // Paragraphs and tables of the root frame or of a cell, up to the container's end element.
@@ -463,10 +463,10 @@ private:
         bool lastWasBlock = false;
         for (auto token = first != QXmlStreamReader::NoToken ? first : nextToken();
              token == QXmlStreamReader::StartElement; token = nextToken()) {
-            const QStringView name = xml_.name();
+            const QStringView name = m_xml.name();
             if (name == u"p") {
-                const int b = intAttribute("b", 0, int(blockFormats_.size()) - 1);
-                const QTextBlockFormat& blockFormat = blockFormats_[size_t(b)];
+                const int b = intAttribute("b", 0, int(m_blockFormats.size()) - 1);
+                const QTextBlockFormat& blockFormat = m_blockFormats[size_t(b)];
                 const bool inheritsCell = cellFormat && firstInContainer;
                 const QTextCharFormat& blockChar =
                     inheritsCell ? *cellFormat : charFormat(intAttribute("c", 0, MaxFormats));
@@ -498,10 +498,10 @@ private:
     void readRuns(QTextCursor& cursor)
     {
         while (nextToken() == QXmlStreamReader::StartElement) {
-            if (xml_.name() != u"r")
+            if (m_xml.name() != u"r")
                 fail(QStringLiteral("run expected"));
             const QTextCharFormat& format = charFormat(intAttribute("f", 0, MaxFormats));
-            const QString raw = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+            const QString raw = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
             checkXmlError();
             QString text;
             if (!FormatCodec::unescape(raw, text))
@@ -520,17 +520,17 @@ private:
 
     void readTable(QTextCursor& cursor, int depth)
     {
-        const int f = intAttribute("f", 0, int(tableFormats_.size()) - 1);
+        const int f = intAttribute("f", 0, int(m_tableFormats.size()) - 1);
         const int rows = intAttribute("rows", 1, MaxTableRows);
         const int cols = intAttribute("cols", 1, MaxTableColumns);
-        tableCells_ += qint64(rows) * cols;
-        if (tableCells_ > MaxTableCells)
+        m_tableCells += qint64(rows) * cols;
+        if (m_tableCells > MaxTableCells)
             fail(QStringLiteral("too many table cells"));
-        QTextTable* table = cursor.insertTable(rows, cols, tableFormats_[size_t(f)]);
+        QTextTable* table = cursor.insertTable(rows, cols, m_tableFormats[size_t(f)]);
         std::vector<bool> covered(size_t(rows) * size_t(cols), false);
         int lastCell = -1;
         while (nextToken() == QXmlStreamReader::StartElement) {
-            if (xml_.name() != u"cell")
+            if (m_xml.name() != u"cell")
                 fail(QStringLiteral("cell expected"));
             const int r = intAttribute("r", 0, rows - 1);
             const int c = intAttribute("c", 0, cols - 1);
@@ -557,18 +557,18 @@ private:
         cursor.setPosition(table->lastPosition() + 1);
     }
 
-    QXmlStreamReader xml_;
-    RevisionTable* mergeInto_;
-    LoadedDocument result_;
-    std::set<QString> seenAuthors_;
-    QHash<int, int> revisionIds_;
-    std::vector<QTextCharFormat> charFormats_;
-    std::vector<QTextBlockFormat> blockFormats_;
-    std::vector<QTextTableFormat> tableFormats_;
-    QSet<QString> referencedImages_;
-    QHash<QString, QImage> images_;
-    qint64 tableCells_ = 0;
-    int version_ = Version;
+    QXmlStreamReader m_xml;
+    RevisionTable* m_mergeInto;
+    LoadedDocument m_result;
+    std::set<QString> m_seenAuthors;
+    QHash<int, int> m_revisionIds;
+    std::vector<QTextCharFormat> m_charFormats;
+    std::vector<QTextBlockFormat> m_blockFormats;
+    std::vector<QTextTableFormat> m_tableFormats;
+    QSet<QString> m_referencedImages;
+    QHash<QString, QImage> m_images;
+    qint64 m_tableCells = 0;
+    int m_version = Version;
 };
 
 } // namespace

@@ -30,45 +30,45 @@ public:
         QString key;
         for (const auto& [name, value] : attributes)
             key += name + u'=' + value + u'\x1f';
-        auto it = byKey_.constFind(key);
-        if (it != byKey_.constEnd())
+        auto it = m_byKey.constFind(key);
+        if (it != m_byKey.constEnd())
             return it.value();
-        const int index = int(entries_.size());
-        entries_.push_back(std::move(attributes));
-        byKey_.insert(key, index);
+        const int index = int(m_entries.size());
+        m_entries.push_back(std::move(attributes));
+        m_byKey.insert(key, index);
         return index;
     }
-    const std::vector<FormatCodec::Attributes>& entries() const { return entries_; }
+    const std::vector<FormatCodec::Attributes>& entries() const { return m_entries; }
 
 private:
-    std::vector<FormatCodec::Attributes> entries_;
-    QHash<QString, int> byKey_;
+    std::vector<FormatCodec::Attributes> m_entries;
+    QHash<QString, int> m_byKey;
 };
 
 class Writer
 {
 public:
-    explicit Writer(const RevisionTable& revisions) : revisions_(revisions) {}
+    explicit Writer(const RevisionTable& revisions) : m_revisions(revisions) {}
 
     void addSheet(QTextDocument* sheet, const QString& name)
     {
-        body_.writeStartElement(QStringLiteral("sheet"));
-        body_.writeAttribute(QStringLiteral("n"), FormatCodec::escape(name));
+        m_body.writeStartElement(QStringLiteral("sheet"));
+        m_body.writeAttribute(QStringLiteral("n"), FormatCodec::escape(name));
         if (const SheetText* pages = SheetText::of(sheet)) {
             writePageSetup(pages->pageSetup());
             writeStoryElement(QStringLiteral("header"), pages->header());
             writeStoryElement(QStringLiteral("footer"), pages->footer());
-            sheetForImages_ = sheet;
+            m_sheetForImages = sheet;
             writeObjects(pages->objects());
         }
         writeStory(sheet);
-        body_.writeEndElement();
+        m_body.writeEndElement();
     }
 
     QString finish(int active)
     {
         QString out;
-        out.reserve(bodyText_.size() + 4096);
+        out.reserve(m_bodyText.size() + 4096);
         QXmlStreamWriter w(&out);
         w.writeStartDocument();
         w.writeStartElement(QStringLiteral("larkwell-document"));
@@ -80,7 +80,7 @@ public:
         w.writeStartElement(QStringLiteral("sheets"));
         w.writeAttribute(QStringLiteral("active"), QString::number(active));
         w.writeCharacters(QString()); // closes the start tag so the body can follow as is
-        out += bodyText_;
+        out += m_bodyText;
         w.writeEndElement();
         w.writeEndElement();
         w.writeEndDocument();
@@ -91,10 +91,10 @@ private:
     void writeStory(QTextDocument* story)
     {
         // Qt keeps each distinct format once per document; map those indices, not each run.
-        docFormats_ = story->allFormats();
-        charMap_.assign(size_t(docFormats_.size()), -1);
-        blockMap_.assign(size_t(docFormats_.size()), -1);
-        sheetForImages_ = story;
+        m_docFormats = story->allFormats();
+        m_charMap.assign(size_t(m_docFormats.size()), -1);
+        m_blockMap.assign(size_t(m_docFormats.size()), -1);
+        m_sheetForImages = story;
         writeFrame(story->rootFrame(), false);
     }
 
@@ -102,23 +102,23 @@ private:
     {
         if (!story || story->isBlank())
             return;
-        body_.writeStartElement(element);
+        m_body.writeStartElement(element);
         writeStory(story);
-        body_.writeEndElement();
+        m_body.writeEndElement();
     }
 
     void writePageSetup(const PageSetup& setup)
     {
         if (setup == PageSetup())
             return;
-        body_.writeStartElement(QStringLiteral("page"));
+        m_body.writeStartElement(QStringLiteral("page"));
         const std::pair<const char*, int> values[] = {
             {"w", setup.width},           {"h", setup.height},         {"t", setup.topMargin},
             {"b", setup.bottomMargin},    {"l", setup.leftMargin},     {"r", setup.rightMargin},
             {"hd", setup.headerDistance}, {"fd", setup.footerDistance}};
         for (const auto& [attribute, value] : values)
-            body_.writeAttribute(QLatin1String(attribute), QString::number(value));
-        body_.writeEndElement();
+            m_body.writeAttribute(QLatin1String(attribute), QString::number(value));
+        m_body.writeEndElement();
     }
 
     void writeObjects(const PageObjects& pageObjects)
@@ -126,21 +126,21 @@ private:
         if (pageObjects.isEmpty())
             return;
         const PageObject defaults;
-        body_.writeStartElement(QStringLiteral("objects"));
+        m_body.writeStartElement(QStringLiteral("objects"));
         for (const PageObject& o : pageObjects.snapshot()) {
-            body_.writeStartElement(QStringLiteral("o"));
+            m_body.writeStartElement(QStringLiteral("o"));
             const char* kind = o.kind == ObjectKind::Line        ? "l"
                                : o.kind == ObjectKind::Rectangle ? "r"
                                                                  : "p";
-            body_.writeAttribute(QStringLiteral("k"), QLatin1String(kind));
+            m_body.writeAttribute(QStringLiteral("k"), QLatin1String(kind));
             if (!o.name.isEmpty())
-                body_.writeAttribute(QStringLiteral("n"), FormatCodec::escape(o.name));
+                m_body.writeAttribute(QStringLiteral("n"), FormatCodec::escape(o.name));
             auto number = [&](const char* attribute, int value) {
-                body_.writeAttribute(QLatin1String(attribute), QString::number(value));
+                m_body.writeAttribute(QLatin1String(attribute), QString::number(value));
             };
             auto flag = [&](const char* attribute, bool value) {
                 if (value)
-                    body_.writeAttribute(QLatin1String(attribute), QStringLiteral("1"));
+                    m_body.writeAttribute(QLatin1String(attribute), QStringLiteral("1"));
             };
             if (o.followsText)
                 number("at", o.anchor);
@@ -152,18 +152,18 @@ private:
             number("h", o.box.height());
             flag("rise", o.rising);
             if (o.kind == ObjectKind::Picture && noteImage(o.picture))
-                body_.writeAttribute(QStringLiteral("img"), FormatCodec::escape(o.picture));
+                m_body.writeAttribute(QStringLiteral("img"), FormatCodec::escape(o.picture));
             if (o.penWidth != defaults.penWidth)
                 number("pw", o.penWidth);
             if (o.penColor != defaults.penColor)
-                body_.writeAttribute(QStringLiteral("pc"), FormatCodec::colorText(o.penColor));
+                m_body.writeAttribute(QStringLiteral("pc"), FormatCodec::colorText(o.penColor));
             if (o.fillColor.alpha() != 0)
-                body_.writeAttribute(QStringLiteral("fc"), FormatCodec::colorText(o.fillColor));
+                m_body.writeAttribute(QStringLiteral("fc"), FormatCodec::colorText(o.fillColor));
             flag("lock", o.locked);
             flag("back", o.behindText);
-            body_.writeEndElement();
+            m_body.writeEndElement();
         }
-        body_.writeEndElement();
+        m_body.writeEndElement();
     }
 
     void writeFrame(QTextFrame* frame, bool inCell)
@@ -184,26 +184,25 @@ private:
 
     void writeTable(QTextTable* table)
     {
-        body_.writeStartElement(QStringLiteral("table"));
-        body_.writeAttribute(
-            QStringLiteral("f"),
-            QString::number(tables_.add(FormatCodec::encode(table->format(), FormatClass::Table))));
-        body_.writeAttribute(QStringLiteral("rows"), QString::number(table->rows()));
-        body_.writeAttribute(QStringLiteral("cols"), QString::number(table->columns()));
+        m_body.writeStartElement(QStringLiteral("table"));
+        m_body.writeAttribute(QStringLiteral("f"), QString::number(m_tables.add(FormatCodec::encode(
+                                                       table->format(), FormatClass::Table))));
+        m_body.writeAttribute(QStringLiteral("rows"), QString::number(table->rows()));
+        m_body.writeAttribute(QStringLiteral("cols"), QString::number(table->columns()));
         for (int r = 0; r < table->rows(); ++r) {
             for (int c = 0; c < table->columns(); ++c) {
                 const QTextTableCell cell = table->cellAt(r, c);
                 if (cell.row() != r || cell.column() != c)
                     continue; // covered by a merged cell
-                body_.writeStartElement(QStringLiteral("cell"));
-                body_.writeAttribute(QStringLiteral("r"), QString::number(r));
-                body_.writeAttribute(QStringLiteral("c"), QString::number(c));
+                m_body.writeStartElement(QStringLiteral("cell"));
+                m_body.writeAttribute(QStringLiteral("r"), QString::number(r));
+                m_body.writeAttribute(QStringLiteral("c"), QString::number(c));
                 if (cell.rowSpan() > 1)
-                    body_.writeAttribute(QStringLiteral("rs"), QString::number(cell.rowSpan()));
+                    m_body.writeAttribute(QStringLiteral("rs"), QString::number(cell.rowSpan()));
                 if (cell.columnSpan() > 1)
-                    body_.writeAttribute(QStringLiteral("cs"), QString::number(cell.columnSpan()));
-                body_.writeAttribute(QStringLiteral("f"),
-                                     QString::number(charFormat(cell.format())));
+                    m_body.writeAttribute(QStringLiteral("cs"), QString::number(cell.columnSpan()));
+                m_body.writeAttribute(QStringLiteral("f"),
+                                      QString::number(charFormat(cell.format())));
                 for (auto it = cell.begin(); !it.atEnd(); ++it) {
                     // A cell's frame iterator yields its blocks and nested tables.
                     if (QTextFrame* child = it.currentFrame()) {
@@ -216,30 +215,30 @@ private:
                                    it.currentBlock().position() == cell.firstPosition());
                     }
                 }
-                body_.writeEndElement();
+                m_body.writeEndElement();
             }
         }
-        body_.writeEndElement();
+        m_body.writeEndElement();
     }
 
     void writeBlock(const QTextBlock& block, bool firstInCell)
     {
-        body_.writeStartElement(QStringLiteral("p"));
-        body_.writeAttribute(QStringLiteral("b"),
-                             QString::number(blockFormat(block.blockFormatIndex())));
+        m_body.writeStartElement(QStringLiteral("p"));
+        m_body.writeAttribute(QStringLiteral("b"),
+                              QString::number(blockFormat(block.blockFormatIndex())));
         // The first paragraph of a cell takes its character format from the cell itself.
         if (!firstInCell)
-            body_.writeAttribute(QStringLiteral("c"),
-                                 QString::number(charFormat(block.charFormatIndex())));
+            m_body.writeAttribute(QStringLiteral("c"),
+                                  QString::number(charFormat(block.charFormatIndex())));
         int runFormat = -1;
         QString runText;
         auto flush = [&] {
             if (runFormat < 0)
                 return;
-            body_.writeStartElement(QStringLiteral("r"));
-            body_.writeAttribute(QStringLiteral("f"), QString::number(runFormat));
-            body_.writeCharacters(FormatCodec::escape(runText));
-            body_.writeEndElement();
+            m_body.writeStartElement(QStringLiteral("r"));
+            m_body.writeAttribute(QStringLiteral("f"), QString::number(runFormat));
+            m_body.writeCharacters(FormatCodec::escape(runText));
+            m_body.writeEndElement();
             runText.clear();
         };
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -252,16 +251,16 @@ private:
             runText += fragment.text();
         }
         flush();
-        body_.writeEndElement();
+        m_body.writeEndElement();
     }
 
     int charFormat(int docIndex)
     {
-        if (docIndex < 0 || docIndex >= int(charMap_.size()))
+        if (docIndex < 0 || docIndex >= int(m_charMap.size()))
             return charFormat(QTextCharFormat());
-        int& mapped = charMap_[size_t(docIndex)];
+        int& mapped = m_charMap[size_t(docIndex)];
         if (mapped < 0)
-            mapped = charFormat(docFormats_[docIndex]);
+            mapped = charFormat(m_docFormats[docIndex]);
         return mapped;
     }
 
@@ -269,34 +268,34 @@ private:
     {
         const int revision = TextMarks::revisionOf(format);
         if (revision != 0) {
-            if (revisions_.find(revision))
-                usedRevisions_.insert(revision);
+            if (m_revisions.find(revision))
+                m_usedRevisions.insert(revision);
             else
                 format.clearProperty(TextMarks::RevisionId);
         }
         const QString image = format.stringProperty(QTextFormat::ImageName);
         if (!image.isEmpty() && !noteImage(image))
             format.clearProperty(QTextFormat::ImageName);
-        return chars_.add(FormatCodec::encode(format, FormatClass::Char));
+        return m_chars.add(FormatCodec::encode(format, FormatClass::Char));
     }
 
     int blockFormat(int docIndex)
     {
-        if (docIndex < 0 || docIndex >= int(blockMap_.size()))
-            return blocks_.add({});
-        int& mapped = blockMap_[size_t(docIndex)];
+        if (docIndex < 0 || docIndex >= int(m_blockMap.size()))
+            return m_blocks.add({});
+        int& mapped = m_blockMap[size_t(docIndex)];
         if (mapped < 0)
-            mapped = blocks_.add(FormatCodec::encode(docFormats_[docIndex], FormatClass::Block));
+            mapped = m_blocks.add(FormatCodec::encode(m_docFormats[docIndex], FormatClass::Block));
         return mapped;
     }
 
     // Keeps the picture behind an image name; false when the sheet has none under that name.
     bool noteImage(const QString& name)
     {
-        if (images_.contains(name))
+        if (m_images.contains(name))
             return true;
         const QVariant resource =
-            sheetForImages_->resource(QTextDocument::ImageResource, QUrl(name));
+            m_sheetForImages->resource(QTextDocument::ImageResource, QUrl(name));
         QImage image = resource.typeId() == QMetaType::QPixmap ? resource.value<QPixmap>().toImage()
                                                                : resource.value<QImage>();
         if (image.isNull())
@@ -307,17 +306,17 @@ private:
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
-        images_.insert(name, QString::fromLatin1(png.toBase64()));
-        imageOrder_.push_back(name);
+        m_images.insert(name, QString::fromLatin1(png.toBase64()));
+        m_imageOrder.push_back(name);
         return true;
     }
 
     void writeAuthors(QXmlStreamWriter& w)
     {
-        if (revisions_.colors().empty())
+        if (m_revisions.colors().empty())
             return;
         w.writeStartElement(QStringLiteral("authors"));
-        for (const auto& [author, colors] : revisions_.colors()) {
+        for (const auto& [author, colors] : m_revisions.colors()) {
             w.writeStartElement(QStringLiteral("a"));
             w.writeAttribute(QStringLiteral("n"), FormatCodec::escape(author));
             w.writeAttribute(QStringLiteral("ins"), QString::number(colors.insertColor));
@@ -329,11 +328,11 @@ private:
 
     void writeRevisions(QXmlStreamWriter& w)
     {
-        if (usedRevisions_.empty())
+        if (m_usedRevisions.empty())
             return;
         w.writeStartElement(QStringLiteral("revisions"));
-        for (int id : usedRevisions_) {
-            const RevisionRecord& record = *revisions_.find(id);
+        for (int id : m_usedRevisions) {
+            const RevisionRecord& record = *m_revisions.find(id);
             w.writeStartElement(QStringLiteral("r"));
             w.writeAttribute(QStringLiteral("id"), QString::number(id));
             w.writeAttribute(QStringLiteral("a"), FormatCodec::escape(record.author));
@@ -360,39 +359,39 @@ private:
     void writeFormats(QXmlStreamWriter& w)
     {
         w.writeStartElement(QStringLiteral("formats"));
-        writeList(w, QStringLiteral("c"), chars_);
-        writeList(w, QStringLiteral("b"), blocks_);
-        writeList(w, QStringLiteral("t"), tables_);
+        writeList(w, QStringLiteral("c"), m_chars);
+        writeList(w, QStringLiteral("b"), m_blocks);
+        writeList(w, QStringLiteral("t"), m_tables);
         w.writeEndElement();
     }
 
     void writeImages(QXmlStreamWriter& w)
     {
-        if (imageOrder_.empty())
+        if (m_imageOrder.empty())
             return;
         w.writeStartElement(QStringLiteral("images"));
-        for (const QString& name : imageOrder_) {
+        for (const QString& name : m_imageOrder) {
             w.writeStartElement(QStringLiteral("img"));
             w.writeAttribute(QStringLiteral("n"), FormatCodec::escape(name));
-            w.writeCharacters(images_.value(name));
+            w.writeCharacters(m_images.value(name));
             w.writeEndElement();
         }
         w.writeEndElement();
     }
 
-    const RevisionTable& revisions_;
-    QString bodyText_;
-    QXmlStreamWriter body_{&bodyText_};
-    QList<QTextFormat> docFormats_;
-    std::vector<int> charMap_;
-    std::vector<int> blockMap_;
-    QTextDocument* sheetForImages_ = nullptr;
-    FormatList chars_;
-    FormatList blocks_;
-    FormatList tables_;
-    std::set<int> usedRevisions_;
-    QHash<QString, QString> images_;
-    std::vector<QString> imageOrder_;
+    const RevisionTable& m_revisions;
+    QString m_bodyText;
+    QXmlStreamWriter m_body{&m_bodyText};
+    QList<QTextFormat> m_docFormats;
+    std::vector<int> m_charMap;
+    std::vector<int> m_blockMap;
+    QTextDocument* m_sheetForImages = nullptr;
+    FormatList m_chars;
+    FormatList m_blocks;
+    FormatList m_tables;
+    std::set<int> m_usedRevisions;
+    QHash<QString, QString> m_images;
+    std::vector<QString> m_imageOrder;
 };
 
 } // namespace

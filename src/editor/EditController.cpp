@@ -73,33 +73,33 @@ bool withinFieldCell(QTextDocument* text, int from, int to)
 } // namespace
 
 EditController::EditController(EditorDocument* document, QObject* parent)
-    : QObject(parent), document_(document), clock_(currentSecond)
+    : QObject(parent), m_document(document), m_clock(currentSecond)
 {
-    connect(document_, &EditorDocument::activeSheetChanged, this, [this] { breakGroup(); });
+    connect(m_document, &EditorDocument::activeSheetChanged, this, [this] { breakGroup(); });
 }
 
 void EditController::setClock(std::function<QDateTime()> clock)
 {
-    clock_ = clock ? std::move(clock) : currentSecond;
+    m_clock = clock ? std::move(clock) : currentSecond;
 }
 
 bool EditController::setMode(int mode)
 {
     if (mode < FreeMode || mode > FieldsOnlyMode)
         return false;
-    mode_ = mode;
+    m_mode = mode;
     return true;
 }
 
 bool EditController::ask(EditRequest& request)
 {
     emit beforeEdit(&request);
-    return !request.isRefused() && mode_ != ReadOnlyMode;
+    return !request.isRefused() && m_mode != ReadOnlyMode;
 }
 
 EditAuthor EditController::author()
 {
-    return EditAuthor{&document_->revisions(), userName_, tracking_, clock_()};
+    return EditAuthor{&m_document->revisions(), m_userName, m_tracking, m_clock()};
 }
 
 // In the fields-only mode text may only enter a field; it takes the field's format.
@@ -112,7 +112,7 @@ bool EditController::mayInsertAt(const QTextCursor& cursor, QTextCharFormat& bas
 {
     if (!mayEditCursor(cursor))
         return false;
-    if (mode_ != FieldsOnlyMode)
+    if (m_mode != FieldsOnlyMode)
         return true;
     if (withinFieldCell(cursor.document(), cursor.selectionStart(), cursor.selectionEnd()))
         return !cursor.hasComplexSelection();
@@ -128,11 +128,11 @@ bool EditController::mayRemove(QTextDocument* text, int from, int to) const
 {
     if (touchesReadOnlyTable(text, from, to))
         return false;
-    if (mode_ != FieldsOnlyMode || withinFieldCell(text, from, to))
+    if (m_mode != FieldsOnlyMode || withinFieldCell(text, from, to))
         return true;
     if (!rangeIsField(text, from, to))
         return false;
-    if (tracking_)
+    if (m_tracking)
         return true; // tracked deletions stay in place
     const QTextBlock block = text->findBlock(from);
     const bool before = from > block.position() && TextMarks::isField(formatAt(text, from - 1));
@@ -163,7 +163,7 @@ bool EditController::replaceSelectionWith(QTextCursor& cursor, const QString& te
         removeSelection(cursor, who);
     RevisionEditing::insertText(cursor, text, base, who);
     cursor.endEditBlock();
-    group_ = Group{cursor.document(), kind, 0, cursor.position(), isSpace(text)};
+    m_group = Group{cursor.document(), kind, 0, cursor.position(), isSpace(text)};
     return true;
 }
 
@@ -174,9 +174,9 @@ bool EditController::type(QTextCursor& cursor, const QString& text, int key,
     if (!ask(request))
         return false;
     // A word is one undo step: keep joining until a space is followed by something else.
-    const bool join = group_.text == cursor.document() && group_.kind == EditKind::Typing &&
-                      group_.position == cursor.position() &&
-                      !(group_.endsWithSpace && !isSpace(text));
+    const bool join = m_group.text == cursor.document() && m_group.kind == EditKind::Typing &&
+                      m_group.position == cursor.position() &&
+                      !(m_group.endsWithSpace && !isSpace(text));
     return replaceSelectionWith(cursor, text, EditKind::Typing, join);
 }
 
@@ -204,19 +204,19 @@ bool EditController::insertMimeData(QTextCursor& cursor, const QMimeData* data, 
     if (!mayEditCursor(cursor))
         return false;
     // Into a field goes plain text in the field's format; elsewhere the formatting comes along.
-    if (mode_ == FieldsOnlyMode || !data->hasHtml())
+    if (m_mode == FieldsOnlyMode || !data->hasHtml())
         return replaceSelectionWith(cursor, request.text(), kind, false);
     // Pictures copied in this program come along by name.
     const QString pictures = QString::fromLatin1(PictureStore::MimeType);
-    if (data->hasFormat(pictures) && document_->pictures())
-        document_->pictures()->unpack(data->data(pictures));
+    if (data->hasFormat(pictures) && m_document->pictures())
+        m_document->pictures()->unpack(data->data(pictures));
     EditAuthor who = author();
     cursor.beginEditBlock();
     if (cursor.hasSelection())
         removeSelection(cursor, who);
     insertFragment(cursor, QTextDocumentFragment::fromHtml(data->html(), cursor.document()), who);
     cursor.endEditBlock();
-    group_ = {};
+    m_group = {};
     return true;
 }
 
@@ -230,14 +230,14 @@ bool EditController::remove(QTextCursor& cursor, Reach reach, int key,
     EditAuthor who = author();
     if (cursor.hasSelection()) {
         if (cursor.hasComplexSelection()
-                ? mode_ == FieldsOnlyMode || !mayEditCursor(cursor)
+                ? m_mode == FieldsOnlyMode || !mayEditCursor(cursor)
                 : !mayRemove(text, cursor.selectionStart(), cursor.selectionEnd())) {
             return false;
         }
         cursor.beginEditBlock();
         removeSelection(cursor, who);
         cursor.endEditBlock();
-        group_ = {};
+        m_group = {};
         return true;
     }
 
@@ -288,13 +288,13 @@ bool EditController::remove(QTextCursor& cursor, Reach reach, int key,
     if (!mayRemove(text, from, to))
         return false;
 
-    const bool join = group_.text == text && group_.kind == EditKind::Delete && group_.key == key &&
-                      group_.position == position;
+    const bool join = m_group.text == text && m_group.kind == EditKind::Delete &&
+                      m_group.key == key && m_group.position == position;
     open(cursor, join);
     const int removed = removeRange(text, from, to, who);
     cursor.setPosition(backwards ? from : to - removed);
     cursor.endEditBlock();
-    group_ = Group{text, EditKind::Delete, key, cursor.position(), false};
+    m_group = Group{text, EditKind::Delete, key, cursor.position(), false};
     return true;
 }
 
@@ -306,7 +306,7 @@ bool EditController::cut(QTextCursor& cursor, const std::function<void()>& copy)
     if (!ask(request))
         return false;
     if (cursor.hasComplexSelection()
-            ? mode_ == FieldsOnlyMode || !mayEditCursor(cursor)
+            ? m_mode == FieldsOnlyMode || !mayEditCursor(cursor)
             : !mayRemove(cursor.document(), cursor.selectionStart(), cursor.selectionEnd())) {
         return false;
     }
@@ -315,7 +315,7 @@ bool EditController::cut(QTextCursor& cursor, const std::function<void()>& copy)
     cursor.beginEditBlock();
     removeSelection(cursor, who);
     cursor.endEditBlock();
-    group_ = {};
+    m_group = {};
     return true;
 }
 
@@ -328,12 +328,12 @@ bool EditController::command(QTextCursor& cursor, const QString& name,
     if (!inReadOnlyTables && !mayEditCursor(cursor))
         return false;
     QTextCharFormat unused;
-    if (mode_ == FieldsOnlyMode && !mayInsertAt(cursor, unused))
+    if (m_mode == FieldsOnlyMode && !mayInsertAt(cursor, unused))
         return false;
     cursor.beginEditBlock();
     change(cursor);
     cursor.endEditBlock();
-    group_ = {};
+    m_group = {};
     return true;
 }
 
@@ -352,17 +352,17 @@ bool EditController::insertSpecial(QTextCursor& cursor, const QString& name, con
         removeSelection(cursor, who);
     cursor.insertText(text, insertionFormat(format, who));
     cursor.endEditBlock();
-    group_ = {};
+    m_group = {};
     return true;
 }
 
 bool EditController::documentCommand(const QString& name, const std::function<void()>& change)
 {
     EditRequest request(EditKind::Command, name);
-    if (!ask(request) || mode_ == FieldsOnlyMode)
+    if (!ask(request) || m_mode == FieldsOnlyMode)
         return false;
     change();
-    group_ = {};
+    m_group = {};
     return true;
 }
 
@@ -374,11 +374,11 @@ bool EditController::undo(QTextCursor& cursor, bool byUser)
             return false;
     }
     // The story the caret is in: the sheet's body, or its header or footer.
-    QTextDocument* text = cursor.document() ? cursor.document() : document_->activeSheet();
+    QTextDocument* text = cursor.document() ? cursor.document() : m_document->activeSheet();
     if (!text->isUndoAvailable())
         return false;
     text->undo(&cursor);
-    group_ = {};
+    m_group = {};
     return true;
 }
 
@@ -389,11 +389,11 @@ bool EditController::redo(QTextCursor& cursor, bool byUser)
         if (!ask(request))
             return false;
     }
-    QTextDocument* text = cursor.document() ? cursor.document() : document_->activeSheet();
+    QTextDocument* text = cursor.document() ? cursor.document() : m_document->activeSheet();
     if (!text->isRedoAvailable())
         return false;
     text->redo(&cursor);
-    group_ = {};
+    m_group = {};
     return true;
 }
 
@@ -404,8 +404,8 @@ int EditController::replaceAll(const QString& find, const QString& replacement,
 {
     if (find.isEmpty())
         return 0;
-    int count = replaceIn(document_->activeSheet(), find, replacement, cs);
-    if (const SheetText* sheet = document_->activeSheetText()) {
+    int count = replaceIn(m_document->activeSheet(), find, replacement, cs);
+    if (const SheetText* sheet = m_document->activeSheetText()) {
         for (QTextDocument* story : {static_cast<QTextDocument*>(sheet->header()),
                                      static_cast<QTextDocument*>(sheet->footer())}) {
             if (story)
@@ -418,7 +418,7 @@ int EditController::replaceAll(const QString& find, const QString& replacement,
 int EditController::replaceIn(QTextDocument* text, const QString& find, const QString& replacement,
                               Qt::CaseSensitivity cs)
 {
-    const RevisionTable& table = document_->revisions();
+    const RevisionTable& table = m_document->revisions();
     // Matches are looked for in each paragraph as it reads, struck-out text left out.
     struct Match
     {
@@ -480,21 +480,21 @@ int EditController::replaceIn(QTextDocument* text, const QString& find, const QS
             RevisionEditing::insertText(cursor, replacement, base, who);
     }
     cursor.endEditBlock();
-    group_ = {};
+    m_group = {};
     return int(matches.size());
 }
 
 void EditController::acceptAll()
 {
-    for (int i = 0; i < document_->sheetCount(); ++i) {
-        RevisionEditing::acceptAll(document_->sheet(i), document_->revisions());
-        if (const SheetText* sheet = document_->sheetText(i)) {
+    for (int i = 0; i < m_document->sheetCount(); ++i) {
+        RevisionEditing::acceptAll(m_document->sheet(i), m_document->revisions());
+        if (const SheetText* sheet = m_document->sheetText(i)) {
             for (QTextDocument* story : {static_cast<QTextDocument*>(sheet->header()),
                                          static_cast<QTextDocument*>(sheet->footer())}) {
                 if (story)
-                    RevisionEditing::acceptAll(story, document_->revisions());
+                    RevisionEditing::acceptAll(story, m_document->revisions());
             }
         }
     }
-    group_ = {};
+    m_group = {};
 }

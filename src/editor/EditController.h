@@ -37,11 +37,11 @@ public:
     explicit EditController(EditorDocument* document, QObject* parent = nullptr);
 
     bool setMode(int mode);
-    int mode() const { return mode_; }
-    void setTracking(bool on) { tracking_ = on; }
-    bool tracking() const { return tracking_; }
-    void setUserName(const QString& name) { userName_ = name; }
-    const QString& userName() const { return userName_; }
+    int mode() const { return m_mode; }
+    void setTracking(bool on) { m_tracking = on; }
+    bool tracking() const { return m_tracking; }
+    void setUserName(const QString& name) { m_userName = name; }
+    const QString& userName() const { return m_userName; }
     // Revision times come from here; tests put in a fixed clock. An empty one is the real clock.
     void setClock(std::function<QDateTime()> clock);
 
@@ -74,7 +74,7 @@ public:
     void acceptAll();
 
     // Ends the current undo group, so the next edit starts a step of its own.
-    void breakGroup() { group_ = {}; }
+    void breakGroup() { m_group = {}; }
 
     // The user and time edits are made under now, and whether they are tracked.
     EditAuthor author();
@@ -101,10 +101,10 @@ private:
     bool replaceSelectionWith(QTextCursor& cursor, const QString& text, EditKind kind, bool join);
     void open(QTextCursor& cursor, bool join);
 
-    EditorDocument* document_;
-    int mode_ = FreeMode;
-    bool tracking_ = false;
-    QString userName_;
-    std::function<QDateTime()> clock_;
-    Group group_;
+    EditorDocument* m_document;
+    int m_mode = FreeMode;
+    bool m_tracking = false;
+    QString m_userName;
+    std::function<QDateTime()> m_clock;
+    Group m_group;
 };

@@ -14,7 +14,7 @@ EditorDocument::~EditorDocument() = default;
 int EditorDocument::indexOf(const QString& name) const
 {
     for (int i = 0; i < sheetCount(); ++i) {
-        if (sheets_[size_t(i)].name == name)
+        if (m_sheets[size_t(i)].name == name)
             return i;
     }
     return -1;
@@ -42,20 +42,20 @@ void EditorDocument::replace(std::vector<Sheet> sheets, int active, RevisionTabl
 {
     Q_ASSERT(!sheets.empty());
     // The old documents may still be shown; tell the view before they go.
-    std::vector<Sheet> old = std::move(sheets_);
-    sheets_ = std::move(sheets);
-    active_ = std::clamp(active, 0, sheetCount() - 1);
-    revisions_ = std::move(revisions);
-    pictures_ = pictures ? std::move(pictures) : std::make_shared<PictureStore>();
-    for (Sheet& sheet : sheets_) {
+    std::vector<Sheet> old = std::move(m_sheets);
+    m_sheets = std::move(sheets);
+    m_active = std::clamp(active, 0, sheetCount() - 1);
+    m_revisions = std::move(revisions);
+    m_pictures = pictures ? std::move(pictures) : std::make_shared<PictureStore>();
+    for (Sheet& sheet : m_sheets) {
         if (SheetText* text = SheetText::of(sheet.text.get())) {
-            text->setPictures(pictures_);
+            text->setPictures(m_pictures);
             text->setAllModified(false);
         }
         sheet.text->setModified(false);
         watch(sheet.text.get());
     }
-    structureModified_ = false;
+    m_structureModified = false;
     emit activeSheetChanged(activeSheet());
     old.clear();
     emit sheetsChanged();
@@ -65,13 +65,13 @@ void EditorDocument::replace(std::vector<Sheet> sheets, int active, RevisionTabl
 int EditorDocument::appendSheet(std::unique_ptr<QTextDocument> text, const QString& name)
 {
     if (SheetText* sheet = SheetText::of(text.get()))
-        sheet->setPictures(pictures_);
+        sheet->setPictures(m_pictures);
     watch(text.get());
-    sheets_.push_back(Sheet{name, std::move(text)});
-    active_ = sheetCount() - 1;
+    m_sheets.push_back(Sheet{name, std::move(text)});
+    m_active = sheetCount() - 1;
     emit activeSheetChanged(activeSheet());
     structureChanged();
-    return active_;
+    return m_active;
 }
 
 QString EditorDocument::freeSheetName() const
@@ -90,14 +90,14 @@ bool EditorDocument::removeSheet(const QString& name)
         return false;
     if (sheetCount() == 1)
         return true;
-    const bool wasActive = index == active_;
-    std::unique_ptr<QTextDocument> gone = std::move(sheets_[size_t(index)].text);
-    sheets_.erase(sheets_.begin() + index);
+    const bool wasActive = index == m_active;
+    std::unique_ptr<QTextDocument> gone = std::move(m_sheets[size_t(index)].text);
+    m_sheets.erase(m_sheets.begin() + index);
     if (wasActive) {
-        active_ = index > 0 ? index - 1 : 0;
+        m_active = index > 0 ? index - 1 : 0;
         emit activeSheetChanged(activeSheet());
-    } else if (index < active_) {
-        --active_;
+    } else if (index < m_active) {
+        --m_active;
     }
     gone.reset();
     structureChanged();
@@ -113,7 +113,7 @@ bool EditorDocument::renameSheet(const QString& from, const QString& to)
         return true;
     if (indexOf(to) >= 0)
         return false;
-    sheets_[size_t(index)].name = to;
+    m_sheets[size_t(index)].name = to;
     structureChanged();
     return true;
 }
@@ -122,8 +122,8 @@ bool EditorDocument::setActiveSheet(int index)
 {
     if (index < 0 || index >= sheetCount())
         return false;
-    if (index != active_) {
-        active_ = index;
+    if (index != m_active) {
+        m_active = index;
         emit activeSheetChanged(activeSheet());
     }
     return true;
@@ -131,12 +131,12 @@ bool EditorDocument::setActiveSheet(int index)
 
 void EditorDocument::markSaved()
 {
-    for (Sheet& sheet : sheets_) {
+    for (Sheet& sheet : m_sheets) {
         if (SheetText* text = SheetText::of(sheet.text.get()))
             text->setAllModified(false);
         sheet.text->setModified(false);
     }
-    structureModified_ = false;
+    m_structureModified = false;
     updateModified();
 }
 
@@ -151,19 +151,19 @@ void EditorDocument::watch(QTextDocument* text)
 void EditorDocument::structureChanged()
 {
     emit sheetsChanged();
-    structureModified_ = true;
+    m_structureModified = true;
     updateModified();
 }
 
 void EditorDocument::updateModified()
 {
-    bool modified = structureModified_;
-    for (const Sheet& sheet : sheets_) {
+    bool modified = m_structureModified;
+    for (const Sheet& sheet : m_sheets) {
         const SheetText* text = SheetText::of(sheet.text.get());
         modified = modified || (text ? text->isAnyModified() : sheet.text->isModified());
     }
-    if (modified != modified_) {
-        modified_ = modified;
-        emit modifiedChanged(modified_);
+    if (modified != m_modified) {
+        m_modified = modified;
+        emit modifiedChanged(m_modified);
     }
 }

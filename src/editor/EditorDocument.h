@@ -33,21 +33,21 @@ public:
     explicit EditorDocument(QObject* parent = nullptr);
     ~EditorDocument() override;
 
-    int sheetCount() const { return int(sheets_.size()); }
-    const QString& sheetName(int index) const { return sheets_[size_t(index)].name; }
-    QTextDocument* sheet(int index) const { return sheets_[size_t(index)].text.get(); }
+    int sheetCount() const { return int(m_sheets.size()); }
+    const QString& sheetName(int index) const { return m_sheets[size_t(index)].name; }
+    QTextDocument* sheet(int index) const { return m_sheets[size_t(index)].text.get(); }
     int indexOf(const QString& name) const;
-    int activeIndex() const { return active_; }
-    QTextDocument* activeSheet() const { return sheet(active_); }
+    int activeIndex() const { return m_active; }
+    QTextDocument* activeSheet() const { return sheet(m_active); }
     // The sheet with its pages, header, footer and objects.
     SheetText* sheetText(int index) const;
-    SheetText* activeSheetText() const { return sheetText(active_); }
+    SheetText* activeSheetText() const { return sheetText(m_active); }
 
-    RevisionTable& revisions() { return revisions_; }
-    const RevisionTable& revisions() const { return revisions_; }
+    RevisionTable& revisions() { return m_revisions; }
+    const RevisionTable& revisions() const { return m_revisions; }
 
     // The pictures of all sheets.
-    const SharedPictures& pictures() const { return pictures_; }
+    const SharedPictures& pictures() const { return m_pictures; }
 
     // A single empty sheet "sheet1", no revisions, not modified.
     void reset();
@@ -67,7 +67,7 @@ public:
     // A4 pages). `appendSheet` and `replace` give it the document's pictures.
     static std::unique_ptr<QTextDocument> newSheetDocument();
 
-    bool isModified() const { return modified_; }
+    bool isModified() const { return m_modified; }
     void markSaved();
 
 signals:
@@ -81,10 +81,10 @@ private:
     void structureChanged();
     void updateModified();
 
-    std::vector<Sheet> sheets_;
-    int active_ = 0;
-    RevisionTable revisions_;
-    SharedPictures pictures_;
-    bool structureModified_ = false;
-    bool modified_ = false;
+    std::vector<Sheet> m_sheets;
+    int m_active = 0;
+    RevisionTable m_revisions;
+    SharedPictures m_pictures;
+    bool m_structureModified = false;
+    bool m_modified = false;
 };

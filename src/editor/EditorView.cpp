@@ -22,12 +22,12 @@ constexpr int BlinkMs = 530;
 } // namespace
 
 EditorView::EditorView(EditController& controller, const RevisionTable& revisions, QWidget* parent)
-    : QAbstractScrollArea(parent), controller_(controller), revisions_(revisions),
-      highlighter_(new RevisionHighlighter(revisions, this)),
-      headerHighlighter_(new RevisionHighlighter(revisions, this)),
-      footerHighlighter_(new RevisionHighlighter(revisions, this)),
-      menuTexts_{QStringLiteral("撤销"), QStringLiteral("恢复"), QStringLiteral("剪切"),
-                 QStringLiteral("复制"), QStringLiteral("粘贴"), QStringLiteral("全选")}
+    : QAbstractScrollArea(parent), m_controller(controller), m_revisions(revisions),
+      m_highlighter(new RevisionHighlighter(revisions, this)),
+      m_headerHighlighter(new RevisionHighlighter(revisions, this)),
+      m_footerHighlighter(new RevisionHighlighter(revisions, this)),
+      m_menuTexts{QStringLiteral("撤销"), QStringLiteral("恢复"), QStringLiteral("剪切"),
+                  QStringLiteral("复制"), QStringLiteral("粘贴"), QStringLiteral("全选")}
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, true);
@@ -51,14 +51,14 @@ EditorView::~EditorView()
                 disconnect(story, nullptr, this, nullptr);
         }
     }
-    delete highlighter_;
-    delete headerHighlighter_;
-    delete footerHighlighter_;
+    delete m_highlighter;
+    delete m_headerHighlighter;
+    delete m_footerHighlighter;
 }
 
 SheetText* EditorView::sheet() const
 {
-    return SheetText::of(sheet_.data());
+    return SheetText::of(m_sheet.data());
 }
 
 StoryText* EditorView::storyText(Story story) const
@@ -79,15 +79,15 @@ StoryText* EditorView::storyText(Story story) const
 
 QTextDocument* EditorView::document() const
 {
-    if (StoryText* text = storyText(story_))
+    if (StoryText* text = storyText(m_story))
         return text;
-    return sheet_.data();
+    return m_sheet.data();
 }
 
 void EditorView::showSheet(QTextDocument* sheetText)
 {
-    if (sheet_) {
-        disconnect(sheet_, nullptr, this, nullptr);
+    if (m_sheet) {
+        disconnect(m_sheet, nullptr, this, nullptr);
         if (SheetText* old = sheet()) {
             disconnect(old->pageLayout(), nullptr, this, nullptr);
             if (old->header())
@@ -96,24 +96,24 @@ void EditorView::showSheet(QTextDocument* sheetText)
                 disconnect(old->footer(), nullptr, this, nullptr);
         }
     }
-    sheet_ = sheetText;
-    story_ = Story::Body;
-    storyPage_ = 0;
-    selectedObject_ = 0;
-    dragObject_ = 0;
-    composeAnchor_ = composePosition_ = -1;
-    cursor_ = QTextCursor(sheetText);
-    bodyCursor_ = QTextCursor();
-    highlighter_->setDocument(sheetText);
+    m_sheet = sheetText;
+    m_story = Story::Body;
+    m_storyPage = 0;
+    m_selectedObject = 0;
+    m_dragObject = 0;
+    m_composeAnchor = m_composePosition = -1;
+    m_cursor = QTextCursor(sheetText);
+    m_bodyCursor = QTextCursor();
+    m_highlighter->setDocument(sheetText);
     SheetText* text = sheet();
-    headerHighlighter_->setDocument(text ? text->header() : nullptr);
-    footerHighlighter_->setDocument(text ? text->footer() : nullptr);
+    m_headerHighlighter->setDocument(text ? text->header() : nullptr);
+    m_footerHighlighter->setDocument(text ? text->footer() : nullptr);
     connect(sheetText, &QTextDocument::contentsChanged, this, &EditorView::contentChanged);
     if (text) {
         connect(text, &SheetText::pagesChanged, this, &EditorView::pagesChanged);
         connect(text->pageLayout(), &PageLayout::pageCountChanged, this, &EditorView::pagesChanged);
         connect(text->pageLayout(), &PageLayout::laidOutFurther, this, [this] {
-            if (isVisible() && !painting_)
+            if (isVisible() && !m_painting)
                 updateScrollBars();
         });
     }
@@ -123,19 +123,19 @@ void EditorView::showSheet(QTextDocument* sheetText)
 
 void EditorView::refreshMarks()
 {
-    highlighter_->rehighlight();
-    if (headerHighlighter_->document())
-        headerHighlighter_->rehighlight();
-    if (footerHighlighter_->document())
-        footerHighlighter_->rehighlight();
+    m_highlighter->rehighlight();
+    if (m_headerHighlighter->document())
+        m_headerHighlighter->rehighlight();
+    if (m_footerHighlighter->document())
+        m_footerHighlighter->rehighlight();
     viewport()->update();
 }
 
 void EditorView::setMenuTexts(const QStringList& texts)
 {
-    for (int i = 0; i < std::min(texts.size(), menuTexts_.size()); ++i) {
+    for (int i = 0; i < std::min(texts.size(), m_menuTexts.size()); ++i) {
         if (!texts[i].isEmpty())
-            menuTexts_[i] = texts[i];
+            m_menuTexts[i] = texts[i];
     }
 }
 
@@ -149,27 +149,27 @@ void EditorView::editStory(Story story, int page)
     StoryText* target = text;
     if (story == Story::Header) {
         target = text->ensureHeader();
-        headerHighlighter_->setDocument(target);
+        m_headerHighlighter->setDocument(target);
         connect(target, &QTextDocument::contentsChanged, this, &EditorView::contentChanged,
                 Qt::UniqueConnection);
     } else if (story == Story::Footer) {
         target = text->ensureFooter();
-        footerHighlighter_->setDocument(target);
+        m_footerHighlighter->setDocument(target);
         connect(target, &QTextDocument::contentsChanged, this, &EditorView::contentChanged,
                 Qt::UniqueConnection);
     }
-    controller_.breakGroup();
+    m_controller.breakGroup();
     // The caret comes back to where it was in the text when the header or footer is left.
-    if (story_ == Story::Body && story != Story::Body)
-        bodyCursor_ = cursor_;
-    story_ = story;
-    storyPage_ = std::clamp(page, 0, std::max(0, pageCount() - 1));
-    selectedObject_ = 0;
-    cursor_ = QTextCursor(target);
+    if (m_story == Story::Body && story != Story::Body)
+        m_bodyCursor = m_cursor;
+    m_story = story;
+    m_storyPage = std::clamp(page, 0, std::max(0, pageCount() - 1));
+    m_selectedObject = 0;
+    m_cursor = QTextCursor(target);
     if (story != Story::Body)
-        cursor_.movePosition(QTextCursor::End);
-    else if (!bodyCursor_.isNull() && bodyCursor_.document() == target)
-        cursor_ = bodyCursor_;
+        m_cursor.movePosition(QTextCursor::End);
+    else if (!m_bodyCursor.isNull() && m_bodyCursor.document() == target)
+        m_cursor = m_bodyCursor;
     viewport()->update();
     ensureCursorVisible();
     emit viewChanged();
@@ -181,15 +181,15 @@ void EditorView::setTextCursor(const QTextCursor& cursor)
         // A cursor into another story of this sheet takes the caret there.
         SheetText* text = sheet();
         if (text && cursor.document() == text->header())
-            editStory(Story::Header, storyPage_);
+            editStory(Story::Header, m_storyPage);
         else if (text && cursor.document() == text->footer())
-            editStory(Story::Footer, storyPage_);
-        else if (cursor.document() == sheet_)
+            editStory(Story::Footer, m_storyPage);
+        else if (cursor.document() == m_sheet)
             editStory(Story::Body);
         else
             return;
     }
-    cursor_ = cursor;
+    m_cursor = cursor;
     restartBlink();
     ensureCursorVisible();
     viewport()->update();
@@ -198,7 +198,7 @@ void EditorView::setTextCursor(const QTextCursor& cursor)
 
 void EditorView::selectAll()
 {
-    cursor_.select(QTextCursor::Document);
+    m_cursor.select(QTextCursor::Document);
     viewport()->update();
     emit viewChanged();
 }
@@ -208,7 +208,7 @@ bool EditorView::setZoom(int zoom)
     const bool mode = zoom == PageWidth || zoom == TwoPages || zoom == WholePage;
     if (!mode && (zoom < 10 || zoom > 500))
         return false;
-    zoom_ = zoom;
+    m_zoom = zoom;
     pagesChanged();
     ensureCursorVisible();
     return true;
@@ -221,7 +221,7 @@ double EditorView::scale() const
     const double w = std::max(1, viewport()->width());
     const double h = std::max(1, viewport()->height());
     double s = 1;
-    switch (zoom_) {
+    switch (m_zoom) {
     case PageWidth:
         s = (w - 2 * Gap) / page.width();
         break;
@@ -232,7 +232,7 @@ double EditorView::scale() const
         s = std::min((w - 3 * Gap) / (2 * page.width()), (h - 2 * Gap) / page.height());
         break;
     default:
-        s = zoom_ / 100.0 * logicalDpiX() / PageUnits::LayoutDpi;
+        s = m_zoom / 100.0 * logicalDpiX() / PageUnits::LayoutDpi;
         break;
     }
     return std::clamp(s, 0.02, 10.0);
@@ -240,7 +240,7 @@ double EditorView::scale() const
 
 int EditorView::columns() const
 {
-    return zoom_ == TwoPages ? 2 : 1;
+    return m_zoom == TwoPages ? 2 : 1;
 }
 
 // The pages known so far: scrolling, clicks and drawing never wait for the pages out of sight.
@@ -297,7 +297,7 @@ void EditorView::contentChanged()
 
 void EditorView::pagesChanged()
 {
-    if (isVisible() && !painting_)
+    if (isVisible() && !m_painting)
         updateScrollBars();
     viewport()->update();
     emit viewChanged();
@@ -396,20 +396,20 @@ QPointF EditorView::toViewport(Story story, const QPointF& inStory, int page) co
 QTextCursor EditorView::cursorForPosition(const QPoint& point) const
 {
     QTextCursor cursor(document());
-    cursor.setPosition(positionAt(spotAt(point), story_));
+    cursor.setPosition(positionAt(spotAt(point), m_story));
     return cursor;
 }
 
 QRect EditorView::cursorRect(const QTextCursor& cursor) const
 {
-    const StoryText* text = storyText(story_);
+    const StoryText* text = storyText(m_story);
     if (!text || cursor.isNull())
         return QRect();
-    const bool composing = !cursor_.block().layout()->preeditAreaText().isEmpty() &&
-                           cursor.position() == cursor_.position();
+    const bool composing = !m_cursor.block().layout()->preeditAreaText().isEmpty() &&
+                           cursor.position() == m_cursor.position();
     const QRectF caret =
-        text->pageLayout()->caretRect(cursor.position(), composing ? preeditCursor_ : 0);
-    const QPointF topLeft = toViewport(story_, caret.topLeft(), storyPage_);
+        text->pageLayout()->caretRect(cursor.position(), composing ? m_preeditCursor : 0);
+    const QPointF topLeft = toViewport(m_story, caret.topLeft(), m_storyPage);
     const double height = caret.height() * scale();
     return QRect(QPoint(int(std::floor(topLeft.x())), int(std::floor(topLeft.y()))),
                  QSize(1, std::max(1, int(std::ceil(height)))));
@@ -420,9 +420,9 @@ int EditorView::currentPage() const
     const SheetText* text = sheet();
     if (!text)
         return 0;
-    if (story_ != Story::Body)
-        return storyPage_;
-    return text->pageLayout()->pageOfPosition(cursor_.position());
+    if (m_story != Story::Body)
+        return m_storyPage;
+    return text->pageLayout()->pageOfPosition(m_cursor.position());
 }
 
 void EditorView::ensureCursorVisible()
@@ -431,8 +431,8 @@ void EditorView::ensureCursorVisible()
     if (!isVisible() || !text)
         return;
     // The scroll range must reach the caret's page, however far down the layout has got.
-    if (story_ == Story::Body)
-        text->pageLayout()->ensureLayoutAt(cursor_.position());
+    if (m_story == Story::Body)
+        text->pageLayout()->ensureLayoutAt(m_cursor.position());
     updateScrollBars();
     const QRect caret = cursorRect().adjusted(-Gap, -Gap, Gap, Gap);
     QScrollBar* v = verticalScrollBar();
@@ -449,9 +449,9 @@ void EditorView::ensureCursorVisible()
 
 void EditorView::restartBlink()
 {
-    caretShown_ = true;
+    m_caretShown = true;
     if (hasFocus())
-        blink_.start(BlinkMs, this);
+        m_blink.start(BlinkMs, this);
 }
 
 void EditorView::focusInEvent(QFocusEvent* event)
@@ -464,25 +464,25 @@ void EditorView::focusInEvent(QFocusEvent* event)
 void EditorView::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
-    blink_.stop();
+    m_blink.stop();
     viewport()->update();
 }
 
 void EditorView::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() != blink_.timerId()) {
+    if (event->timerId() != m_blink.timerId()) {
         QAbstractScrollArea::timerEvent(event);
         return;
     }
-    caretShown_ = !caretShown_;
+    m_caretShown = !m_caretShown;
     viewport()->update(cursorRect().adjusted(-2, -2, 2, 2));
 }
 
 void EditorView::selectObject(int id)
 {
-    selectedObject_ = id;
+    m_selectedObject = id;
     if (id)
-        cursor_.clearSelection();
+        m_cursor.clearSelection();
     viewport()->update();
 }
 
@@ -504,7 +504,7 @@ QRectF EditorView::objectRectInViewport(int id, int* page) const
 int EditorView::objectAt(const QPoint& point, int* handle) const
 {
     const SheetText* text = sheet();
-    if (!text || story_ != Story::Body)
+    if (!text || m_story != Story::Body)
         return 0;
     const auto objects = text->objects().snapshot();
     for (bool behind : {false, true}) {
@@ -514,7 +514,7 @@ int EditorView::objectAt(const QPoint& point, int* handle) const
             const QRectF rect = objectRectInViewport(it->id, nullptr);
             if (handle) {
                 *handle = -1;
-                if (it->id == selectedObject_) {
+                if (it->id == m_selectedObject) {
                     const QPointF corners[4] = {rect.topLeft(), rect.topRight(), rect.bottomLeft(),
                                                 rect.bottomRight()};
                     for (int i = 0; i < 4; ++i) {
@@ -548,18 +548,18 @@ void EditorView::paintEvent(QPaintEvent* event)
         int(std::floor((event->rect().bottom() + verticalScrollBar()->value() - Gap) / rowHeight)));
     layout->ensureLayoutTo(layout->bodyBottom((lastRow + 1) * columns() - 1));
     layout->finishLater();
-    painting_ = true;
+    m_painting = true;
     const double s = scale();
     PagePainter::Options options;
     options.screen = true;
-    options.editing = story_ == Story::Header   ? PagePainter::Editing::Header
-                      : story_ == Story::Footer ? PagePainter::Editing::Footer
-                                                : PagePainter::Editing::Body;
-    options.editingPage = storyPage_;
-    options.selectedObject = selectedObject_;
-    options.text.caret = hasFocus() && caretShown_ ? cursor_.position() : -1;
-    options.text.preeditCursor = preeditCursor_;
-    options.text.selection = cursor_;
+    options.editing = m_story == Story::Header   ? PagePainter::Editing::Header
+                      : m_story == Story::Footer ? PagePainter::Editing::Footer
+                                                 : PagePainter::Editing::Body;
+    options.editingPage = m_storyPage;
+    options.selectedObject = m_selectedObject;
+    options.text.caret = hasFocus() && m_caretShown ? m_cursor.position() : -1;
+    options.text.preeditCursor = m_preeditCursor;
+    options.text.selection = m_cursor;
     options.text.highlight = palette().color(QPalette::Highlight);
     options.text.highlightedText = palette().color(QPalette::HighlightedText);
 
@@ -580,10 +580,10 @@ void EditorView::paintEvent(QPaintEvent* event)
         PagePainter::paintPage(painter, *text, page, options);
         painter.restore();
     }
-    if (dragObject_ && !dragRect_.isNull()) {
+    if (m_dragObject && !m_dragRect.isNull()) {
         painter.setPen(QPen(QColor(70, 120, 200), 1, Qt::DashLine));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(dragRect_);
+        painter.drawRect(m_dragRect);
     }
-    painting_ = false;
+    m_painting = false;
 }

@@ -48,20 +48,20 @@ public:
     void refreshMarks();
     // Captions of the own context menu, in the order undo, redo, cut, copy, paste, select all.
     void setMenuTexts(const QStringList& texts);
-    const QStringList& menuTexts() const { return menuTexts_; }
+    const QStringList& menuTexts() const { return m_menuTexts; }
 
     // The text the caret is in: the sheet's body, header or footer.
     QTextDocument* document() const;
-    Story story() const { return story_; }
+    Story story() const { return m_story; }
     // Puts the caret into a story of the sheet, on a given page (the caret's page when -1);
     // a header or footer is created when missing.
     void editStory(Story story, int page = -1);
 
-    QTextCursor textCursor() const { return cursor_; }
+    QTextCursor textCursor() const { return m_cursor; }
     void setTextCursor(const QTextCursor& cursor);
     // The caret's rectangle for a cursor of the current story, in viewport coordinates.
     QRect cursorRect(const QTextCursor& cursor) const;
-    QRect cursorRect() const { return cursorRect(cursor_); }
+    QRect cursorRect() const { return cursorRect(m_cursor); }
     // The position nearest to a point of the viewport, in the current story.
     QTextCursor cursorForPosition(const QPoint& point) const;
     void ensureCursorVisible();
@@ -78,7 +78,7 @@ public:
 
     // Percentages from 10 to 500, or PageWidth, TwoPages or WholePage. False for other values.
     bool setZoom(int zoom);
-    int zoom() const { return zoom_; }
+    int zoom() const { return m_zoom; }
     // Viewport pixels per layout pixel.
     double scale() const;
     int pageCount() const;
@@ -90,7 +90,7 @@ public:
     int pageAt(const QPoint& point, QPointF* onPage) const;
 
     // The object the user picked by clicking it or by name, 0 for none.
-    int selectedObject() const { return selectedObject_; }
+    int selectedObject() const { return m_selectedObject; }
     void selectObject(int id);
 
 signals:
@@ -152,33 +152,33 @@ private:
     QString markDescription(const QPoint& at) const;
     void setPreedit(const QString& text, int cursor);
 
-    EditController& controller_;
-    const RevisionTable& revisions_;
-    RevisionHighlighter* highlighter_;
-    RevisionHighlighter* headerHighlighter_;
-    RevisionHighlighter* footerHighlighter_;
-    QPointer<QTextDocument> sheet_;
-    Story story_ = Story::Body;
-    int storyPage_ = 0; // the page whose header or footer holds the caret
-    QTextCursor cursor_;
-    QTextCursor bodyCursor_; // the caret in the text while a header or footer has it
-    QStringList menuTexts_;
-    int zoom_ = 100;
+    EditController& m_controller;
+    const RevisionTable& m_revisions;
+    RevisionHighlighter* m_highlighter;
+    RevisionHighlighter* m_headerHighlighter;
+    RevisionHighlighter* m_footerHighlighter;
+    QPointer<QTextDocument> m_sheet;
+    Story m_story = Story::Body;
+    int m_storyPage = 0; // the page whose header or footer holds the caret
+    QTextCursor m_cursor;
+    QTextCursor m_bodyCursor; // the caret in the text while a header or footer has it
+    QStringList m_menuTexts;
+    int m_zoom = 100;
 
-    QBasicTimer blink_;
-    bool caretShown_ = true;
-    bool painting_ = false;
+    QBasicTimer m_blink;
+    bool m_caretShown = true;
+    bool m_painting = false;
 
     // Mouse state.
-    bool selecting_ = false;
-    int dragObject_ = 0;
-    int dragHandle_ = -1; // -1 moves the object, 0-3 drag a corner
-    QPoint dragStart_;
-    QRectF dragRect_; // the object's rectangle while dragging, in viewport coordinates
-    int selectedObject_ = 0;
+    bool m_selecting = false;
+    int m_dragObject = 0;
+    int m_dragHandle = -1; // -1 moves the object, 0-3 drag a corner
+    QPoint m_dragStart;
+    QRectF m_dragRect; // the object's rectangle while dragging, in viewport coordinates
+    int m_selectedObject = 0;
 
     // The selection an input method is composing over; its text is replaced on commit.
-    int composeAnchor_ = -1;
-    int composePosition_ = -1;
-    int preeditCursor_ = 0;
+    int m_composeAnchor = -1;
+    int m_composePosition = -1;
+    int m_preeditCursor = 0;
 };

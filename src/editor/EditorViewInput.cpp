@@ -142,7 +142,7 @@ bool crossesTables(QTextCursor::MoveOperation operation)
 
 bool EditorView::applyAtCursor(const std::function<bool(QTextCursor&)>& edit)
 {
-    QTextCursor cursor = cursor_;
+    QTextCursor cursor = m_cursor;
     if (!edit(cursor))
         return false;
     setTextCursor(cursor);
@@ -151,38 +151,38 @@ bool EditorView::applyAtCursor(const std::function<bool(QTextCursor&)>& edit)
 
 void EditorView::cutSelection()
 {
-    applyAtCursor([this](QTextCursor& c) { return controller_.cut(c, [this] { copy(); }); });
+    applyAtCursor([this](QTextCursor& c) { return m_controller.cut(c, [this] { copy(); }); });
 }
 
 void EditorView::pasteClipboard()
 {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     applyAtCursor(
-        [&](QTextCursor& c) { return controller_.insertMimeData(c, data, EditKind::Paste); });
+        [&](QTextCursor& c) { return m_controller.insertMimeData(c, data, EditKind::Paste); });
 }
 
 void EditorView::undoEdit()
 {
-    applyAtCursor([this](QTextCursor& c) { return controller_.undo(c, true); });
+    applyAtCursor([this](QTextCursor& c) { return m_controller.undo(c, true); });
 }
 
 void EditorView::redoEdit()
 {
-    applyAtCursor([this](QTextCursor& c) { return controller_.redo(c, true); });
+    applyAtCursor([this](QTextCursor& c) { return m_controller.redo(c, true); });
 }
 
 // What is copied reads as the text does: tracked deletions are left out and marks dropped, so
 // that struck-out words do not come back as ordinary text wherever they are pasted.
 QMimeData* EditorView::selectionMimeData() const
 {
-    if (!cursor_.hasSelection())
+    if (!m_cursor.hasSelection())
         return nullptr;
     QTextDocument copy;
     copy.setDefaultFont(document()->defaultFont());
-    QTextCursor(&copy).insertFragment(QTextDocumentFragment(cursor_));
-    RevisionEditing::acceptAll(&copy, revisions_);
+    QTextCursor(&copy).insertFragment(QTextDocumentFragment(m_cursor));
+    RevisionEditing::acceptAll(&copy, m_revisions);
     auto* data = new QMimeData;
-    data->setText(RevisionEditing::visibleText(&copy, revisions_));
+    data->setText(RevisionEditing::visibleText(&copy, m_revisions));
     data->setHtml(copy.toHtml());
     QStringList pictures;
     for (QTextBlock block = copy.begin(); block.isValid(); block = block.next()) {
@@ -207,14 +207,14 @@ void EditorView::copy()
 
 bool EditorView::moveCursor(QKeyEvent* event)
 {
-    QTextCursor cursor = cursor_;
+    QTextCursor cursor = m_cursor;
     for (const Move& move : Moves) {
         if (event->matches(move.key)) {
             if (move.mode == QTextCursor::KeepAnchor && crossesTables(move.operation)) {
-                setTextCursor(extended(cursor_, move.operation));
+                setTextCursor(extended(m_cursor, move.operation));
                 return true;
             }
-            if (!cursor.movePosition(move.operation, move.mode) && cursor == cursor_)
+            if (!cursor.movePosition(move.operation, move.mode) && cursor == m_cursor)
                 return true;
             setTextCursor(cursor);
             return true;
@@ -243,16 +243,17 @@ void EditorView::keyPressEvent(QKeyEvent* event)
     const int key = event->key();
     const auto modifiers = event->modifiers();
     auto removeBy = [&](Reach reach) {
-        applyAtCursor([&](QTextCursor& c) { return controller_.remove(c, reach, key, modifiers); });
+        applyAtCursor(
+            [&](QTextCursor& c) { return m_controller.remove(c, reach, key, modifiers); });
     };
     auto typeText = [&](const QString& text) {
-        applyAtCursor([&](QTextCursor& c) { return controller_.type(c, text, key, modifiers); });
+        applyAtCursor([&](QTextCursor& c) { return m_controller.type(c, text, key, modifiers); });
     };
 
-    if (selectedObject_ && (key == Qt::Key_Delete || key == Qt::Key_Backspace)) {
-        emit objectDeleteRequested(selectedObject_);
-    } else if (key == Qt::Key_Escape && (selectedObject_ || story_ != Story::Body)) {
-        if (selectedObject_)
+    if (m_selectedObject && (key == Qt::Key_Delete || key == Qt::Key_Backspace)) {
+        emit objectDeleteRequested(m_selectedObject);
+    } else if (key == Qt::Key_Escape && (m_selectedObject || m_story != Story::Body)) {
+        if (m_selectedObject)
             selectObject(0);
         else
             editStory(Story::Body);
@@ -284,11 +285,11 @@ void EditorView::keyPressEvent(QKeyEvent* event)
     } else if (key == Qt::Key_Insert) {
         // No overwrite mode: it would replace text behind tracking's back.
     } else if (isTextKey(event)) {
-        if (selectedObject_)
+        if (m_selectedObject)
             selectObject(0);
         typeText(event->text());
     } else if (moveCursor(event)) {
-        controller_.breakGroup();
+        m_controller.breakGroup();
     } else {
         QAbstractScrollArea::keyPressEvent(event);
         return;
@@ -298,27 +299,27 @@ void EditorView::keyPressEvent(QKeyEvent* event)
 
 void EditorView::setPreedit(const QString& text, int cursor)
 {
-    const QTextBlock block = cursor_.block();
+    const QTextBlock block = m_cursor.block();
     QTextLayout* layout = block.layout();
     if (!layout)
         return;
     if (text.isEmpty() && layout->preeditAreaText().isEmpty())
         return;
-    layout->setPreeditArea(text.isEmpty() ? -1 : cursor_.position() - block.position(), text);
-    preeditCursor_ = text.isEmpty() ? 0 : cursor;
-    cursor_.document()->markContentsDirty(block.position(), block.length());
+    layout->setPreeditArea(text.isEmpty() ? -1 : m_cursor.position() - block.position(), text);
+    m_preeditCursor = text.isEmpty() ? 0 : cursor;
+    m_cursor.document()->markContentsDirty(block.position(), block.length());
     viewport()->update();
 }
 
 void EditorView::inputMethodEvent(QInputMethodEvent* event)
 {
-    QTextCursor cursor = cursor_;
+    QTextCursor cursor = m_cursor;
     const bool committing = !event->commitString().isEmpty() || event->replacementLength() > 0;
     if (committing) {
         setPreedit(QString(), 0);
-        if (composeAnchor_ >= 0) {
-            cursor.setPosition(composeAnchor_);
-            cursor.setPosition(composePosition_, QTextCursor::KeepAnchor);
+        if (m_composeAnchor >= 0) {
+            cursor.setPosition(m_composeAnchor);
+            cursor.setPosition(m_composePosition, QTextCursor::KeepAnchor);
         }
         if (event->replacementLength() > 0 && !cursor.hasSelection()) {
             const int from = std::max(0, cursor.position() + event->replacementStart());
@@ -327,9 +328,9 @@ void EditorView::inputMethodEvent(QInputMethodEvent* event)
                 std::min(from + event->replacementLength(), document()->characterCount() - 1),
                 QTextCursor::KeepAnchor);
         }
-        composeAnchor_ = composePosition_ = -1;
+        m_composeAnchor = m_composePosition = -1;
         if (!event->commitString().isEmpty() &&
-            controller_.commitInput(cursor, event->commitString())) {
+            m_controller.commitInput(cursor, event->commitString())) {
             setTextCursor(cursor);
         }
     }
@@ -337,13 +338,13 @@ void EditorView::inputMethodEvent(QInputMethodEvent* event)
     // composing, so that the commit replaces it as one edit the host sees.
     const QString preedit = event->preeditString();
     if (preedit.isEmpty()) {
-        composeAnchor_ = composePosition_ = -1;
+        m_composeAnchor = m_composePosition = -1;
         setPreedit(QString(), 0);
     } else {
-        if (cursor_.hasSelection() && composeAnchor_ < 0) {
-            composeAnchor_ = cursor_.anchor();
-            composePosition_ = cursor_.position();
-            cursor_.clearSelection();
+        if (m_cursor.hasSelection() && m_composeAnchor < 0) {
+            m_composeAnchor = m_cursor.anchor();
+            m_composePosition = m_cursor.position();
+            m_cursor.clearSelection();
         }
         int caret = int(preedit.size());
         for (const QInputMethodEvent::Attribute& a : event->attributes()) {
@@ -357,22 +358,22 @@ void EditorView::inputMethodEvent(QInputMethodEvent* event)
 
 QVariant EditorView::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const QTextBlock block = cursor_.block();
+    const QTextBlock block = m_cursor.block();
     switch (query) {
     case Qt::ImEnabled:
         return true;
     case Qt::ImCursorRectangle:
         return QRectF(cursorRect());
     case Qt::ImFont:
-        return cursor_.charFormat().font();
+        return m_cursor.charFormat().font();
     case Qt::ImCursorPosition:
-        return cursor_.position() - block.position();
+        return m_cursor.position() - block.position();
     case Qt::ImAnchorPosition:
-        return std::clamp(cursor_.anchor() - block.position(), 0, block.length());
+        return std::clamp(m_cursor.anchor() - block.position(), 0, block.length());
     case Qt::ImSurroundingText:
         return block.text();
     case Qt::ImCurrentSelection:
-        return cursor_.selectedText();
+        return m_cursor.selectedText();
     case Qt::ImHints:
         return int(Qt::ImhMultiLine);
     default:
@@ -393,39 +394,39 @@ void EditorView::mousePressEvent(QMouseEvent* event)
         const SheetText* text = sheet();
         const PageObject* object = text ? text->objects().find(id) : nullptr;
         if (object && !object->locked) {
-            dragObject_ = id;
-            dragHandle_ = handle;
-            dragStart_ = event->position().toPoint();
-            dragRect_ = objectRectInViewport(id, nullptr);
+            m_dragObject = id;
+            m_dragHandle = handle;
+            m_dragStart = event->position().toPoint();
+            m_dragRect = objectRectInViewport(id, nullptr);
         }
         return;
     }
-    if (selectedObject_)
+    if (m_selectedObject)
         selectObject(0);
     const Spot spot = spotAt(event->position().toPoint());
-    if (story_ != Story::Body) {
-        if (spot.story == story_)
-            storyPage_ = spot.page;
+    if (m_story != Story::Body) {
+        if (spot.story == m_story)
+            m_storyPage = spot.page;
         else
             editStory(Story::Body);
     }
-    QTextCursor cursor = cursor_;
-    const int position = positionAt(spot, story_);
+    QTextCursor cursor = m_cursor;
+    const int position = positionAt(spot, m_story);
     cursor.setPosition(position, event->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor
                                                                         : QTextCursor::MoveAnchor);
-    controller_.breakGroup();
+    m_controller.breakGroup();
     setTextCursor(cursor);
-    selecting_ = true;
+    m_selecting = true;
 }
 
 void EditorView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
-    if (dragObject_ && (event->buttons() & Qt::LeftButton)) {
-        const QRectF start = objectRectInViewport(dragObject_, nullptr);
-        const QPointF delta = point - dragStart_;
+    if (m_dragObject && (event->buttons() & Qt::LeftButton)) {
+        const QRectF start = objectRectInViewport(m_dragObject, nullptr);
+        const QPointF delta = point - m_dragStart;
         QRectF rect = start;
-        switch (dragHandle_) {
+        switch (m_dragHandle) {
         case 0:
             rect.setTopLeft(start.topLeft() + delta);
             break;
@@ -442,20 +443,20 @@ void EditorView::mouseMoveEvent(QMouseEvent* event)
             rect.translate(delta);
             break;
         }
-        dragRect_ = rect.normalized();
+        m_dragRect = rect.normalized();
         viewport()->update();
         return;
     }
-    if (selecting_ && (event->buttons() & Qt::LeftButton)) {
+    if (m_selecting && (event->buttons() & Qt::LeftButton)) {
         // Dragging beyond the view scrolls it.
         if (point.y() < 0)
             verticalScrollBar()->setValue(verticalScrollBar()->value() + point.y());
         else if (point.y() > viewport()->height())
             verticalScrollBar()->setValue(verticalScrollBar()->value() + point.y() -
                                           viewport()->height());
-        QTextCursor cursor = cursor_;
-        cursor.setPosition(positionAt(spotAt(point), story_), QTextCursor::KeepAnchor);
-        cursor_ = cursor;
+        QTextCursor cursor = m_cursor;
+        cursor.setPosition(positionAt(spotAt(point), m_story), QTextCursor::KeepAnchor);
+        m_cursor = cursor;
         restartBlink();
         viewport()->update();
         emit viewChanged();
@@ -475,27 +476,27 @@ void EditorView::mouseMoveEvent(QMouseEvent* event)
 
 void EditorView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (dragObject_) {
-        const int id = dragObject_;
-        dragObject_ = 0;
-        const QPoint moved = event->position().toPoint() - dragStart_;
+    if (m_dragObject) {
+        const int id = m_dragObject;
+        m_dragObject = 0;
+        const QPoint moved = event->position().toPoint() - m_dragStart;
         if (moved.manhattanLength() > 2) {
             QPointF onPage;
-            const int page = pageAt(dragRect_.center().toPoint(), &onPage);
+            const int page = pageAt(m_dragRect.center().toPoint(), &onPage);
             const QRectF pageOnScreen = pageRect(page);
             const double s = scale();
-            const QRectF box((dragRect_.topLeft() - pageOnScreen.topLeft()) / s,
-                             dragRect_.size() / s);
+            const QRectF box((m_dragRect.topLeft() - pageOnScreen.topLeft()) / s,
+                             m_dragRect.size() / s);
             const QRect tenths(int(std::lround(PageUnits::toTenthsOfMm(box.x()))),
                                int(std::lround(PageUnits::toTenthsOfMm(box.y()))),
                                int(std::lround(PageUnits::toTenthsOfMm(box.width()))),
                                int(std::lround(PageUnits::toTenthsOfMm(box.height()))));
             emit objectMoveRequested(id, page, tenths);
         }
-        dragRect_ = QRectF();
+        m_dragRect = QRectF();
         viewport()->update();
     }
-    selecting_ = false;
+    m_selecting = false;
     QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
@@ -504,15 +505,15 @@ void EditorView::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     const Spot spot = spotAt(event->position().toPoint());
-    if (spot.story != story_ && spot.story != Story::Body) {
+    if (spot.story != m_story && spot.story != Story::Body) {
         editStory(spot.story, spot.page);
-        QTextCursor cursor = cursor_;
-        cursor.setPosition(positionAt(spot, story_));
+        QTextCursor cursor = m_cursor;
+        cursor.setPosition(positionAt(spot, m_story));
         setTextCursor(cursor);
         return;
     }
-    QTextCursor cursor = cursor_;
-    cursor.setPosition(positionAt(spot, story_));
+    QTextCursor cursor = m_cursor;
+    cursor.setPosition(positionAt(spot, m_story));
     cursor.select(QTextCursor::WordUnderCursor);
     setTextCursor(cursor);
 }
@@ -543,7 +544,7 @@ void EditorView::dropEvent(QDropEvent* event)
 bool EditorView::dropData(const QMimeData* data, const QPoint& at)
 {
     QTextCursor cursor = cursorForPosition(at);
-    if (!controller_.insertMimeData(cursor, data, EditKind::Drop))
+    if (!m_controller.insertMimeData(cursor, data, EditKind::Drop))
         return false;
     setTextCursor(cursor);
     return true;
@@ -556,17 +557,17 @@ void EditorView::contextMenuEvent(QContextMenuEvent* event)
     if (request.isOwnMenuSuppressed())
         return;
     QMenu menu(this);
-    menu.addAction(menuTexts_[0], this, &EditorView::undoEdit)
+    menu.addAction(m_menuTexts[0], this, &EditorView::undoEdit)
         ->setEnabled(document()->isUndoAvailable());
-    menu.addAction(menuTexts_[1], this, &EditorView::redoEdit)
+    menu.addAction(m_menuTexts[1], this, &EditorView::redoEdit)
         ->setEnabled(document()->isRedoAvailable());
     menu.addSeparator();
-    menu.addAction(menuTexts_[2], this, &EditorView::cutSelection)
-        ->setEnabled(cursor_.hasSelection());
-    menu.addAction(menuTexts_[3], this, &EditorView::copy)->setEnabled(cursor_.hasSelection());
-    menu.addAction(menuTexts_[4], this, &EditorView::pasteClipboard);
+    menu.addAction(m_menuTexts[2], this, &EditorView::cutSelection)
+        ->setEnabled(m_cursor.hasSelection());
+    menu.addAction(m_menuTexts[3], this, &EditorView::copy)->setEnabled(m_cursor.hasSelection());
+    menu.addAction(m_menuTexts[4], this, &EditorView::pasteClipboard);
     menu.addSeparator();
-    menu.addAction(menuTexts_[5], this, &EditorView::selectAll);
+    menu.addAction(m_menuTexts[5], this, &EditorView::selectAll);
     menu.exec(event->globalPos());
 }
 
@@ -593,7 +594,7 @@ QString EditorView::markDescription(const QPoint& at) const
         if (candidate < 0)
             continue;
         const int id = TextMarks::revisionOf(RevisionEditing::formatAt(document(), candidate));
-        if (const RevisionRecord* record = revisions_.find(id)) {
+        if (const RevisionRecord* record = m_revisions.find(id)) {
             const QString kind = record->kind == RevisionKind::Delete ? QStringLiteral("删除")
                                                                       : QStringLiteral("插入");
             const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");

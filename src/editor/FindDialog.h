@@ -20,8 +20,8 @@ public:
 private:
     void findNext();
 
-    Finder find_;
-    QLineEdit* text_;
-    QCheckBox* matchCase_;
-    QLabel* result_;
+    Finder m_find;
+    QLineEdit* m_text;
+    QCheckBox* m_matchCase;
+    QLabel* m_result;
 };

@@ -79,11 +79,12 @@ class FieldHandler : public QObject, public QTextObjectInterface
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
 public:
-    explicit FieldHandler(QAbstractTextDocumentLayout* layout) : QObject(layout), layout_(layout) {}
+    explicit FieldHandler(QAbstractTextDocumentLayout* layout) : QObject(layout), m_layout(layout)
+    {}
 
     QSizeF intrinsicSize(QTextDocument* document, int, const QTextFormat& format) override
     {
-        const QFontMetricsF metrics(fontOf(document, format), layout_->paintDevice());
+        const QFontMetricsF metrics(fontOf(document, format), m_layout->paintDevice());
         const QString sample =
             format.objectType() == PrintDate ? QStringLiteral("0000-00-00") : QStringLiteral("00");
         // An object stands on the baseline; as tall as the font's ascent it leaves the line as
@@ -98,7 +99,7 @@ public:
         // A text layout measures the font at the layout's resolution, as the line around it
         // was; the painter's own device may be a printer.
         QTextLayout text(fieldText(format.objectType()), fontOf(document, format),
-                         layout_->paintDevice());
+                         m_layout->paintDevice());
         text.beginLayout();
         QTextLine line = text.createLine();
         text.endLayout();
@@ -118,7 +119,7 @@ private:
         return format.toCharFormat().font().resolve(document->defaultFont());
     }
 
-    QAbstractTextDocumentLayout* layout_;
+    QAbstractTextDocumentLayout* m_layout;
 };
 
 } // namespace

@@ -32,37 +32,37 @@ QString colourText(const QColor& colour)
 } // namespace
 
 ObjectPropertiesDialog::ObjectPropertiesDialog(QWidget* parent)
-    : QDialog(parent), name_(new QLineEdit), x_(millimetres(-10000, 10000)),
-      y_(millimetres(-10000, 10000)), width_(millimetres(-10000, 10000)),
-      height_(millimetres(-10000, 10000)), pen_(millimetres(0, 20)), penColour_(new QPushButton),
-      fillColour_(new QPushButton), locked_(new QCheckBox(QStringLiteral("锁定"))),
-      behind_(new QCheckBox(QStringLiteral("衬于文字下方"))),
-      follows_(new QCheckBox(QStringLiteral("随文字移动")))
+    : QDialog(parent), m_name(new QLineEdit), m_x(millimetres(-10000, 10000)),
+      m_y(millimetres(-10000, 10000)), m_width(millimetres(-10000, 10000)),
+      m_height(millimetres(-10000, 10000)), m_pen(millimetres(0, 20)), m_penColour(new QPushButton),
+      m_fillColour(new QPushButton), m_locked(new QCheckBox(QStringLiteral("锁定"))),
+      m_behind(new QCheckBox(QStringLiteral("衬于文字下方"))),
+      m_follows(new QCheckBox(QStringLiteral("随文字移动")))
 {
     setWindowTitle(QStringLiteral("对象属性"));
-    name_->setMaxLength(PageObjects::MaxNameLength);
+    m_name->setMaxLength(PageObjects::MaxNameLength);
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("名称"), name_);
-    form->addRow(QStringLiteral("水平位置"), x_);
-    form->addRow(QStringLiteral("垂直位置"), y_);
-    form->addRow(QStringLiteral("宽度"), width_);
-    form->addRow(QStringLiteral("高度"), height_);
-    form->addRow(QStringLiteral("线条粗细"), pen_);
-    form->addRow(QStringLiteral("线条颜色"), penColour_);
-    form->addRow(QStringLiteral("填充颜色"), fillColour_);
-    form->addRow(locked_);
-    form->addRow(behind_);
-    form->addRow(follows_);
+    form->addRow(QStringLiteral("名称"), m_name);
+    form->addRow(QStringLiteral("水平位置"), m_x);
+    form->addRow(QStringLiteral("垂直位置"), m_y);
+    form->addRow(QStringLiteral("宽度"), m_width);
+    form->addRow(QStringLiteral("高度"), m_height);
+    form->addRow(QStringLiteral("线条粗细"), m_pen);
+    form->addRow(QStringLiteral("线条颜色"), m_penColour);
+    form->addRow(QStringLiteral("填充颜色"), m_fillColour);
+    form->addRow(m_locked);
+    form->addRow(m_behind);
+    form->addRow(m_follows);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
-    connect(penColour_, &QPushButton::clicked, this,
-            [this] { chooseColour(penColour_, penValue_, false); });
-    connect(fillColour_, &QPushButton::clicked, this,
-            [this] { chooseColour(fillColour_, fillValue_, true); });
+    connect(m_penColour, &QPushButton::clicked, this,
+            [this] { chooseColour(m_penColour, m_penValue, false); });
+    connect(m_fillColour, &QPushButton::clicked, this,
+            [this] { chooseColour(m_fillColour, m_fillValue, true); });
 }
 
 std::optional<PageObject> ObjectPropertiesDialog::ask(QWidget* parent, const PageObject& current)
@@ -87,36 +87,36 @@ void ObjectPropertiesDialog::chooseColour(QPushButton* button, QColor& colour, b
 
 void ObjectPropertiesDialog::setObject(const PageObject& object)
 {
-    object_ = object;
-    name_->setText(object.name);
-    x_->setValue(object.box.x() / 10.0);
-    y_->setValue(object.box.y() / 10.0);
-    width_->setValue(object.box.width() / 10.0);
-    height_->setValue(object.box.height() / 10.0);
-    pen_->setValue(object.penWidth / 10.0);
-    penValue_ = object.penColor;
-    fillValue_ = object.fillColor;
-    penColour_->setText(colourText(penValue_));
-    fillColour_->setText(colourText(fillValue_));
-    locked_->setChecked(object.locked);
-    behind_->setChecked(object.behindText);
-    follows_->setChecked(object.followsText);
+    m_object = object;
+    m_name->setText(object.name);
+    m_x->setValue(object.box.x() / 10.0);
+    m_y->setValue(object.box.y() / 10.0);
+    m_width->setValue(object.box.width() / 10.0);
+    m_height->setValue(object.box.height() / 10.0);
+    m_pen->setValue(object.penWidth / 10.0);
+    m_penValue = object.penColor;
+    m_fillValue = object.fillColor;
+    m_penColour->setText(colourText(m_penValue));
+    m_fillColour->setText(colourText(m_fillValue));
+    m_locked->setChecked(object.locked);
+    m_behind->setChecked(object.behindText);
+    m_follows->setChecked(object.followsText);
     const bool drawn = object.kind != ObjectKind::Picture;
-    pen_->setEnabled(drawn);
-    penColour_->setEnabled(drawn);
-    fillColour_->setEnabled(object.kind == ObjectKind::Rectangle);
+    m_pen->setEnabled(drawn);
+    m_penColour->setEnabled(drawn);
+    m_fillColour->setEnabled(object.kind == ObjectKind::Rectangle);
 }
 
 PageObject ObjectPropertiesDialog::object() const
 {
-    PageObject object = object_;
-    object.name = name_->text();
-    object.box = QRect(tenths(x_), tenths(y_), tenths(width_), tenths(height_));
-    object.penWidth = tenths(pen_);
-    object.penColor = penValue_;
-    object.fillColor = fillValue_;
-    object.locked = locked_->isChecked();
-    object.behindText = behind_->isChecked();
-    object.followsText = follows_->isChecked();
+    PageObject object = m_object;
+    object.name = m_name->text();
+    object.box = QRect(tenths(m_x), tenths(m_y), tenths(m_width), tenths(m_height));
+    object.penWidth = tenths(m_pen);
+    object.penColor = m_penValue;
+    object.fillColor = m_fillValue;
+    object.locked = m_locked->isChecked();
+    object.behindText = m_behind->isChecked();
+    object.followsText = m_follows->isChecked();
     return object;
 }

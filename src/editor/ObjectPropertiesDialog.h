@@ -24,18 +24,18 @@ public:
 private:
     void chooseColour(QPushButton* button, QColor& colour, bool alpha);
 
-    PageObject object_;
-    QLineEdit* name_;
-    QDoubleSpinBox* x_;
-    QDoubleSpinBox* y_;
-    QDoubleSpinBox* width_;
-    QDoubleSpinBox* height_;
-    QDoubleSpinBox* pen_;
-    QPushButton* penColour_;
-    QPushButton* fillColour_;
-    QCheckBox* locked_;
-    QCheckBox* behind_;
-    QCheckBox* follows_;
-    QColor penValue_;
-    QColor fillValue_;
+    PageObject m_object;
+    QLineEdit* m_name;
+    QDoubleSpinBox* m_x;
+    QDoubleSpinBox* m_y;
+    QDoubleSpinBox* m_width;
+    QDoubleSpinBox* m_height;
+    QDoubleSpinBox* m_pen;
+    QPushButton* m_penColour;
+    QPushButton* m_fillColour;
+    QCheckBox* m_locked;
+    QCheckBox* m_behind;
+    QCheckBox* m_follows;
+    QColor m_penValue;
+    QColor m_fillValue;
 };

@@ -77,9 +77,9 @@ PageLayout::~PageLayout() = default;
 
 void PageLayout::setGeometry(const Geometry& geometry)
 {
-    if (geometry == geometry_)
+    if (geometry == m_geometry)
         return;
-    geometry_ = geometry;
+    m_geometry = geometry;
     markAll();
 }
 
@@ -94,27 +94,27 @@ bool PageLayout::Pass::touches(int start, int end) const
 
 void PageLayout::markAll()
 {
-    changes_.assign(1, Range{0, std::max(0, document()->characterCount())});
+    m_changes.assign(1, Range{0, std::max(0, document()->characterCount())});
 }
 
 void PageLayout::addChange(Range range)
 {
     // Many small ranges cost more to look through than breaking a few lines too many.
     constexpr size_t MaxRanges = 256;
-    auto it = std::lower_bound(changes_.begin(), changes_.end(), range.from,
+    auto it = std::lower_bound(m_changes.begin(), m_changes.end(), range.from,
                                [](const Range& r, int at) { return r.from < at; });
-    if (it != changes_.begin() && std::prev(it)->to >= range.from)
+    if (it != m_changes.begin() && std::prev(it)->to >= range.from)
         --it;
     auto last = it;
-    while (last != changes_.end() && last->from <= range.to) {
+    while (last != m_changes.end() && last->from <= range.to) {
         range.from = std::min(range.from, last->from);
         range.to = std::max(range.to, last->to);
         ++last;
     }
-    it = changes_.erase(it, last);
-    changes_.insert(it, range);
-    if (changes_.size() > MaxRanges)
-        changes_.assign(1, Range{changes_.front().from, changes_.back().to});
+    it = m_changes.erase(it, last);
+    m_changes.insert(it, range);
+    if (m_changes.size() > MaxRanges)
+        m_changes.assign(1, Range{m_changes.front().from, m_changes.back().to});
 }
 
 void PageLayout::documentChanged(int from, int charsRemoved, int charsAdded)
@@ -128,7 +128,7 @@ void PageLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         return from;
     };
     std::vector<Range> moved;
-    moved.swap(changes_);
+    moved.swap(m_changes);
     for (const Range& range : moved)
         addChange(Range{map(range.from), map(range.to)});
     addChange(Range{from, from + charsAdded});
@@ -136,13 +136,13 @@ void PageLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 
 void PageLayout::ensureLayout() const
 {
-    if (!changes_.empty())
+    if (!m_changes.empty())
         const_cast<PageLayout*>(this)->relayout(Stop{});
 }
 
 void PageLayout::ensureLayoutTo(double y) const
 {
-    if (changes_.empty())
+    if (m_changes.empty())
         return;
     Stop stop;
     stop.y = y;
@@ -151,7 +151,7 @@ void PageLayout::ensureLayoutTo(double y) const
 
 void PageLayout::ensureLayoutAt(int position) const
 {
-    if (changes_.empty())
+    if (m_changes.empty())
         return;
     Stop stop;
     stop.position = position;
@@ -160,13 +160,13 @@ void PageLayout::ensureLayoutAt(int position) const
 
 void PageLayout::finishLater()
 {
-    if (!changes_.empty() && !finishTimer_.isActive())
-        finishTimer_.start(0, this);
+    if (!m_changes.empty() && !m_finishTimer.isActive())
+        m_finishTimer.start(0, this);
 }
 
 void PageLayout::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() != finishTimer_.timerId()) {
+    if (event->timerId() != m_finishTimer.timerId()) {
         QAbstractTextDocumentLayout::timerEvent(event);
         return;
     }
@@ -175,58 +175,58 @@ void PageLayout::timerEvent(QTimerEvent* event)
     Stop stop;
     stop.nanoseconds = SliceNs;
     relayout(stop);
-    if (changes_.empty())
-        finishTimer_.stop();
+    if (m_changes.empty())
+        m_finishTimer.stop();
     else
         emit laidOutFurther();
 }
 
 int PageLayout::knownPageCount() const
 {
-    if (changes_.empty() || !geometry_.paged)
+    if (m_changes.empty() || !m_geometry.paged)
         return pageCount();
-    return std::max(pages_, pageAt(std::max(0.0, reached_ - Epsilon)) + 1);
+    return std::max(m_pages, pageAt(std::max(0.0, m_reached - Epsilon)) + 1);
 }
 
 double PageLayout::contentHeight() const
 {
     ensureLayout();
-    return end_;
+    return m_end;
 }
 
 int PageLayout::pageCount() const
 {
     ensureLayout();
-    return pages_;
+    return m_pages;
 }
 
 QSizeF PageLayout::documentSize() const
 {
     ensureLayout();
-    if (geometry_.paged)
-        return QSizeF(geometry_.page.width(), geometry_.page.height() * pages_);
-    return QSizeF(geometry_.body.width(), end_);
+    if (m_geometry.paged)
+        return QSizeF(m_geometry.page.width(), m_geometry.page.height() * m_pages);
+    return QSizeF(m_geometry.body.width(), m_end);
 }
 
 int PageLayout::pageAt(double y) const
 {
-    if (!geometry_.paged)
+    if (!m_geometry.paged)
         return 0;
-    return std::max(0, int(std::floor(y / geometry_.page.height())));
+    return std::max(0, int(std::floor(y / m_geometry.page.height())));
 }
 
 double PageLayout::bodyTop(int page) const
 {
-    if (!geometry_.paged)
+    if (!m_geometry.paged)
         return 0;
-    return page * geometry_.page.height() + geometry_.body.top();
+    return page * m_geometry.page.height() + m_geometry.body.top();
 }
 
 double PageLayout::bodyBottom(int page) const
 {
-    if (!geometry_.paged)
+    if (!m_geometry.paged)
         return std::numeric_limits<double>::max();
-    return page * geometry_.page.height() + geometry_.body.bottom();
+    return page * m_geometry.page.height() + m_geometry.body.bottom();
 }
 
 double PageLayout::nextBodyTop(double y) const
@@ -320,20 +320,20 @@ bool PageLayout::unchangedAt(const Item& item, const FlowState& in) const
 }
 
 // Lays out from the first change on. Past a change, the first item entered exactly as last time
-// ends the work up to the next change. A stop leaves the rest in `changes_`, beginning with the
+// ends the work up to the next change. A stop leaves the rest in `m_changes`, beginning with the
 // item it stopped before.
 void PageLayout::relayout(const Stop& stop)
 {
-    if (changes_.empty())
+    if (m_changes.empty())
         return;
     QElapsedTimer clock;
     if (stop.nanoseconds >= 0)
         clock.start();
     QTextDocument* doc = document();
     const int last = std::max(0, doc->characterCount() - 1);
-    const Pass pass{&changes_, geometry_.paged};
-    const double x = geometry_.body.left();
-    const double width = geometry_.body.width();
+    const Pass pass{&m_changes, m_geometry.paged};
+    const double x = m_geometry.body.left();
+    const double width = m_geometry.body.width();
 
     auto startAt = [&](int position, Item& item, FlowState& state, double& above) {
         item = itemFor(doc->findBlock(std::clamp(position, 0, last)));
@@ -344,34 +344,34 @@ void PageLayout::relayout(const Stop& stop)
     Item item;
     FlowState state;
     double above = 0; // the bottom of the item laid out before `item`
-    startAt(changes_.front().from, item, state, above);
+    startAt(m_changes.front().from, item, state, above);
     size_t next = 0; // the first change not yet passed
     int laidOut = 0;
     bool converged = false;
     while (item.isValid()) {
         const int start = itemStart(item);
-        while (next < changes_.size() && changes_[next].to < start)
+        while (next < m_changes.size() && m_changes[next].to < start)
             ++next;
-        const bool touched = next < changes_.size() && changes_[next].from <= itemEnd(item);
+        const bool touched = next < m_changes.size() && m_changes[next].from <= itemEnd(item);
         if (!touched && unchangedAt(item, state)) {
             // Everything lies where it lay up to the next change, if there is one.
-            if (next == changes_.size() || changes_[next].from > last) {
+            if (next == m_changes.size() || m_changes[next].from > last) {
                 converged = true;
                 break;
             }
-            startAt(changes_[next].from, item, state, above);
+            startAt(m_changes[next].from, item, state, above);
             continue;
         }
         const bool overBudget =
             stop.nanoseconds >= 0 && laidOut > 0 && clock.nsecsElapsed() > stop.nanoseconds;
         if (start > stop.position || above > stop.y || overBudget) {
-            changes_.erase(changes_.begin(), changes_.begin() + qsizetype(next));
-            if (changes_.empty() || changes_.front().from > start)
-                changes_.insert(changes_.begin(), Range{start, start});
+            m_changes.erase(m_changes.begin(), m_changes.begin() + qsizetype(next));
+            if (m_changes.empty() || m_changes.front().from > start)
+                m_changes.insert(m_changes.begin(), Range{start, start});
             else
-                changes_.front().from = start;
-            reached_ = state.y;
-            stoppedEarly_ = true;
+                m_changes.front().from = start;
+            m_reached = state.y;
+            m_stoppedEarly = true;
             return;
         }
         state = layoutItem(item, state, x, width, pass);
@@ -380,23 +380,23 @@ void PageLayout::relayout(const Stop& stop)
         ++laidOut;
     }
     if (!converged)
-        end_ = state.y;
-    changes_.clear();
+        m_end = state.y;
+    m_changes.clear();
     finished();
 }
 
 void PageLayout::finished()
 {
-    finishTimer_.stop();
-    const int pages = geometry_.paged ? pageAt(std::max(0.0, end_ - Epsilon)) + 1 : 1;
+    m_finishTimer.stop();
+    const int pages = m_geometry.paged ? pageAt(std::max(0.0, m_end - Epsilon)) + 1 : 1;
     // A page count shown while the layout was partial was a guess: views must look again.
-    const bool guessed = stoppedEarly_;
-    stoppedEarly_ = false;
-    if (pages != pages_ || guessed) {
-        pages_ = pages;
-        emit pageCountChanged(pages_);
+    const bool guessed = m_stoppedEarly;
+    m_stoppedEarly = false;
+    if (pages != m_pages || guessed) {
+        m_pages = pages;
+        emit pageCountChanged(m_pages);
         emit documentSizeChanged(documentSize());
-    } else if (!geometry_.paged) {
+    } else if (!m_geometry.paged) {
         emit documentSizeChanged(documentSize());
     }
 }
@@ -502,7 +502,7 @@ FlowState PageLayout::placeLines(const QTextBlock& block, BlockBox* box, FlowSta
             total += lineHeight(layout->lineAt(i), format);
         const int page = pageAt(y);
         if (y + total > bodyBottom(page) && y > bodyTop(page) + Epsilon &&
-            total <= geometry_.body.height()) {
+            total <= m_geometry.body.height()) {
             y = bodyTop(page + 1);
         }
     }
@@ -644,7 +644,7 @@ FlowState PageLayout::layoutTable(QTextTable* table, FlowState in, double x, dou
         if (paged && pageAt(bottom - Epsilon) != pageAt(top)) {
             const double natural = placeRow(r, top, measure) - top;
             const bool atTop = top <= bodyTop(pageAt(top)) + Epsilon;
-            if (!atTop && natural <= geometry_.body.height())
+            if (!atTop && natural <= m_geometry.body.height())
                 top = bodyTop(pageAt(top) + 1);
             bottom = placeRow(r, top, placeOnly);
         }

@@ -60,7 +60,7 @@ public:
     ~PageLayout() override;
 
     void setGeometry(const Geometry& geometry);
-    const Geometry& geometry() const { return geometry_; }
+    const Geometry& geometry() const { return m_geometry; }
 
     void draw(QPainter* painter, const PaintContext& context) override;
     int hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const override;
@@ -75,7 +75,7 @@ public:
     void ensureLayoutTo(double y) const;
     // Lays out at least the item that holds a document position.
     void ensureLayoutAt(int position) const;
-    bool isComplete() const { return changes_.empty(); }
+    bool isComplete() const { return m_changes.empty(); }
     // Lays out what is still missing in slices from the event loop, so that a view can be drawn
     // first; does nothing when the layout is complete.
     void finishLater();
@@ -183,16 +183,16 @@ private:
     void drawTable(QPainter* painter, QTextTable* table, const QRectF& clip,
                    const DrawContext& context) const;
 
-    Geometry geometry_;
+    Geometry m_geometry;
     // What remains to be done, in document order, not overlapping; empty when the layout is
     // complete. Everything before the first range is laid out.
-    std::vector<Range> changes_;
+    std::vector<Range> m_changes;
     // The state after the last item: where the text ends.
-    double end_ = 0;
-    int pages_ = 1;
+    double m_end = 0;
+    int m_pages = 1;
     // How far down the last partial pass got, and whether one stopped early since the layout was
     // last complete (and so may have shown a page count that was not yet the final one).
-    double reached_ = 0;
-    bool stoppedEarly_ = false;
-    QBasicTimer finishTimer_;
+    double m_reached = 0;
+    bool m_stoppedEarly = false;
+    QBasicTimer m_finishTimer;
 };

@@ -43,9 +43,9 @@ void PageLayout::draw(QPainter* painter, const PaintContext& context)
 void PageLayout::drawPage(QPainter* painter, int page, const DrawContext& context) const
 {
     const double top = bodyTop(page);
-    const double height = geometry_.paged ? bodyBottom(page) - top : contentHeight();
+    const double height = m_geometry.paged ? bodyBottom(page) - top : contentHeight();
     // Wide to the sides: a table may stand out of the margins.
-    drawAll(painter, QRectF(-geometry_.page.width(), top, 3 * geometry_.page.width(), height),
+    drawAll(painter, QRectF(-m_geometry.page.width(), top, 3 * m_geometry.page.width(), height),
             context);
 }
 
@@ -175,7 +175,7 @@ void PageLayout::drawTable(QPainter* painter, QTextTable* table, const QRectF& c
     // The parts of a rectangle that lie in the text area of each page it crosses.
     auto segments = [&](const QRectF& rect) {
         std::vector<QRectF> parts;
-        if (!geometry_.paged) {
+        if (!m_geometry.paged) {
             parts.push_back(rect);
             return parts;
         }

@@ -39,7 +39,7 @@ int PageLayout::itemEnd(const Item& item) const
 
 bool PageLayout::isLaidOut(const Item& item) const
 {
-    return changes_.empty() || itemEnd(item) < changes_.front().from;
+    return m_changes.empty() || itemEnd(item) < m_changes.front().from;
 }
 
 double PageLayout::itemTop(const Item& item) const
@@ -192,7 +192,8 @@ QRectF PageLayout::frameBoundingRect(QTextFrame* frame) const
         return QRectF(box->columnX.front(), box->top, box->columnX.back() - box->columnX.front(),
                       box->bottom - box->top);
     }
-    return QRectF(geometry_.body.left(), box->top, geometry_.body.width(), box->bottom - box->top);
+    return QRectF(m_geometry.body.left(), box->top, m_geometry.body.width(),
+                  box->bottom - box->top);
 }
 
 std::vector<double> PageLayout::rowHeights(QTextTable* table) const

@@ -43,36 +43,36 @@ int tenths(const QDoubleSpinBox* box)
 } // namespace
 
 PageSetupDialog::PageSetupDialog(QWidget* parent)
-    : QDialog(parent), paper_(new QComboBox), width_(millimetres(PageSetup::MaxSide / 10.0)),
-      height_(millimetres(PageSetup::MaxSide / 10.0)),
-      portrait_(new QRadioButton(QStringLiteral("纵向"))),
-      landscape_(new QRadioButton(QStringLiteral("横向"))), top_(millimetres(500)),
-      bottom_(millimetres(500)), left_(millimetres(500)), right_(millimetres(500)),
-      header_(millimetres(500)), footer_(millimetres(500))
+    : QDialog(parent), m_paper(new QComboBox), m_width(millimetres(PageSetup::MaxSide / 10.0)),
+      m_height(millimetres(PageSetup::MaxSide / 10.0)),
+      m_portrait(new QRadioButton(QStringLiteral("纵向"))),
+      m_landscape(new QRadioButton(QStringLiteral("横向"))), m_top(millimetres(500)),
+      m_bottom(millimetres(500)), m_left(millimetres(500)), m_right(millimetres(500)),
+      m_header(millimetres(500)), m_footer(millimetres(500))
 {
     setWindowTitle(QStringLiteral("页面设置"));
     for (const Paper& paper : Papers)
-        paper_->addItem(QString::fromUtf8(paper.name));
-    paper_->addItem(QStringLiteral("自定义"));
+        m_paper->addItem(QString::fromUtf8(paper.name));
+    m_paper->addItem(QStringLiteral("自定义"));
 
     auto* paperBox = new QGroupBox(QStringLiteral("纸张"));
     auto* paperForm = new QFormLayout(paperBox);
-    paperForm->addRow(QStringLiteral("纸张大小"), paper_);
-    paperForm->addRow(QStringLiteral("宽度"), width_);
-    paperForm->addRow(QStringLiteral("高度"), height_);
+    paperForm->addRow(QStringLiteral("纸张大小"), m_paper);
+    paperForm->addRow(QStringLiteral("宽度"), m_width);
+    paperForm->addRow(QStringLiteral("高度"), m_height);
     auto* turn = new QHBoxLayout;
-    turn->addWidget(portrait_);
-    turn->addWidget(landscape_);
+    turn->addWidget(m_portrait);
+    turn->addWidget(m_landscape);
     paperForm->addRow(QStringLiteral("方向"), turn);
 
     auto* marginBox = new QGroupBox(QStringLiteral("页边距"));
     auto* marginForm = new QFormLayout(marginBox);
-    marginForm->addRow(QStringLiteral("上"), top_);
-    marginForm->addRow(QStringLiteral("下"), bottom_);
-    marginForm->addRow(QStringLiteral("左"), left_);
-    marginForm->addRow(QStringLiteral("右"), right_);
-    marginForm->addRow(QStringLiteral("页眉距边界"), header_);
-    marginForm->addRow(QStringLiteral("页脚距边界"), footer_);
+    marginForm->addRow(QStringLiteral("上"), m_top);
+    marginForm->addRow(QStringLiteral("下"), m_bottom);
+    marginForm->addRow(QStringLiteral("左"), m_left);
+    marginForm->addRow(QStringLiteral("右"), m_right);
+    marginForm->addRow(QStringLiteral("页眉距边界"), m_header);
+    marginForm->addRow(QStringLiteral("页脚距边界"), m_footer);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
@@ -88,8 +88,8 @@ PageSetupDialog::PageSetupDialog(QWidget* parent)
     layout->addWidget(marginBox);
     layout->addWidget(buttons);
 
-    connect(paper_, &QComboBox::activated, this, &PageSetupDialog::paperChosen);
-    connect(portrait_, &QRadioButton::toggled, this, &PageSetupDialog::orientationChosen);
+    connect(m_paper, &QComboBox::activated, this, &PageSetupDialog::paperChosen);
+    connect(m_portrait, &QRadioButton::toggled, this, &PageSetupDialog::orientationChosen);
     setSetup(PageSetup());
 }
 
@@ -104,54 +104,54 @@ std::optional<PageSetup> PageSetupDialog::ask(QWidget* parent, const PageSetup& 
 
 void PageSetupDialog::setSetup(const PageSetup& setup)
 {
-    const QSignalBlocker blockPortrait(portrait_);
-    width_->setValue(setup.width / 10.0);
-    height_->setValue(setup.height / 10.0);
-    portrait_->setChecked(!setup.isLandscape());
-    landscape_->setChecked(setup.isLandscape());
-    top_->setValue(setup.topMargin / 10.0);
-    bottom_->setValue(setup.bottomMargin / 10.0);
-    left_->setValue(setup.leftMargin / 10.0);
-    right_->setValue(setup.rightMargin / 10.0);
-    header_->setValue(setup.headerDistance / 10.0);
-    footer_->setValue(setup.footerDistance / 10.0);
+    const QSignalBlocker blockPortrait(m_portrait);
+    m_width->setValue(setup.width / 10.0);
+    m_height->setValue(setup.height / 10.0);
+    m_portrait->setChecked(!setup.isLandscape());
+    m_landscape->setChecked(setup.isLandscape());
+    m_top->setValue(setup.topMargin / 10.0);
+    m_bottom->setValue(setup.bottomMargin / 10.0);
+    m_left->setValue(setup.leftMargin / 10.0);
+    m_right->setValue(setup.rightMargin / 10.0);
+    m_header->setValue(setup.headerDistance / 10.0);
+    m_footer->setValue(setup.footerDistance / 10.0);
     const int shortSide = std::min(setup.width, setup.height);
     const int longSide = std::max(setup.width, setup.height);
-    paper_->setCurrentIndex(paper_->count() - 1);
+    m_paper->setCurrentIndex(m_paper->count() - 1);
     for (int i = 0; i < int(std::size(Papers)); ++i) {
         if (Papers[i].width == shortSide && Papers[i].height == longSide)
-            paper_->setCurrentIndex(i);
+            m_paper->setCurrentIndex(i);
     }
 }
 
 PageSetup PageSetupDialog::setup() const
 {
     PageSetup setup;
-    setup.width = tenths(width_);
-    setup.height = tenths(height_);
-    setup.topMargin = tenths(top_);
-    setup.bottomMargin = tenths(bottom_);
-    setup.leftMargin = tenths(left_);
-    setup.rightMargin = tenths(right_);
-    setup.headerDistance = tenths(header_);
-    setup.footerDistance = tenths(footer_);
+    setup.width = tenths(m_width);
+    setup.height = tenths(m_height);
+    setup.topMargin = tenths(m_top);
+    setup.bottomMargin = tenths(m_bottom);
+    setup.leftMargin = tenths(m_left);
+    setup.rightMargin = tenths(m_right);
+    setup.headerDistance = tenths(m_header);
+    setup.footerDistance = tenths(m_footer);
     return setup;
 }
 
 void PageSetupDialog::paperChosen()
 {
-    const int index = paper_->currentIndex();
+    const int index = m_paper->currentIndex();
     if (index < 0 || index >= int(std::size(Papers)))
         return;
-    const bool landscape = landscape_->isChecked();
-    width_->setValue((landscape ? Papers[index].height : Papers[index].width) / 10.0);
-    height_->setValue((landscape ? Papers[index].width : Papers[index].height) / 10.0);
+    const bool landscape = m_landscape->isChecked();
+    m_width->setValue((landscape ? Papers[index].height : Papers[index].width) / 10.0);
+    m_height->setValue((landscape ? Papers[index].width : Papers[index].height) / 10.0);
 }
 
 void PageSetupDialog::orientationChosen()
 {
-    const bool landscape = landscape_->isChecked();
-    if (landscape != (width_->value() > height_->value())) {
+    const bool landscape = m_landscape->isChecked();
+    if (landscape != (m_width->value() > m_height->value())) {
         PageSetup turned = setup().turned();
         setSetup(turned);
     }

@@ -25,15 +25,15 @@ private:
     void paperChosen();
     void orientationChosen();
 
-    QComboBox* paper_;
-    QDoubleSpinBox* width_;
-    QDoubleSpinBox* height_;
-    QRadioButton* portrait_;
-    QRadioButton* landscape_;
-    QDoubleSpinBox* top_;
-    QDoubleSpinBox* bottom_;
-    QDoubleSpinBox* left_;
-    QDoubleSpinBox* right_;
-    QDoubleSpinBox* header_;
-    QDoubleSpinBox* footer_;
+    QComboBox* m_paper;
+    QDoubleSpinBox* m_width;
+    QDoubleSpinBox* m_height;
+    QRadioButton* m_portrait;
+    QRadioButton* m_landscape;
+    QDoubleSpinBox* m_top;
+    QDoubleSpinBox* m_bottom;
+    QDoubleSpinBox* m_left;
+    QDoubleSpinBox* m_right;
+    QDoubleSpinBox* m_header;
+    QDoubleSpinBox* m_footer;
 };

@@ -43,37 +43,37 @@ constexpr double pointsPerPixel = 72.0 / PageUnits::LayoutDpi;
 } // namespace
 
 ParagraphDialog::ParagraphDialog(double characterWidth, QWidget* parent)
-    : QDialog(parent), characterWidth_(std::max(1.0, characterWidth)), alignment_(new QComboBox),
-      left_(spin(100, 0.5, QStringLiteral(" 字符"))),
-      right_(spin(100, 0.5, QStringLiteral(" 字符"))), special_(new QComboBox),
-      specialBy_(spin(100, 0.5, QStringLiteral(" 字符"))),
-      before_(spin(1000, 0.5, QStringLiteral(" 磅"))),
-      after_(spin(1000, 0.5, QStringLiteral(" 磅"))), spacing_(new QComboBox),
-      spacingBy_(spin(1000, 0.5, QString()))
+    : QDialog(parent), m_characterWidth(std::max(1.0, characterWidth)), m_alignment(new QComboBox),
+      m_left(spin(100, 0.5, QStringLiteral(" 字符"))),
+      m_right(spin(100, 0.5, QStringLiteral(" 字符"))), m_special(new QComboBox),
+      m_specialBy(spin(100, 0.5, QStringLiteral(" 字符"))),
+      m_before(spin(1000, 0.5, QStringLiteral(" 磅"))),
+      m_after(spin(1000, 0.5, QStringLiteral(" 磅"))), m_spacing(new QComboBox),
+      m_spacingBy(spin(1000, 0.5, QString()))
 {
-    spacingBy_->setDecimals(2);
+    m_spacingBy->setDecimals(2);
     setWindowTitle(QStringLiteral("段落"));
-    alignment_->addItems({QStringLiteral("左对齐"), QStringLiteral("居中"),
-                          QStringLiteral("右对齐"), QStringLiteral("两端对齐")});
-    special_->addItems(
+    m_alignment->addItems({QStringLiteral("左对齐"), QStringLiteral("居中"),
+                           QStringLiteral("右对齐"), QStringLiteral("两端对齐")});
+    m_special->addItems(
         {QStringLiteral("(无)"), QStringLiteral("首行缩进"), QStringLiteral("悬挂缩进")});
-    spacing_->addItems({QStringLiteral("单倍行距"), QStringLiteral("1.5 倍行距"),
-                        QStringLiteral("2 倍行距"), QStringLiteral("最小值"),
-                        QStringLiteral("固定值"), QStringLiteral("多倍行距")});
+    m_spacing->addItems({QStringLiteral("单倍行距"), QStringLiteral("1.5 倍行距"),
+                         QStringLiteral("2 倍行距"), QStringLiteral("最小值"),
+                         QStringLiteral("固定值"), QStringLiteral("多倍行距")});
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("对齐方式"), alignment_);
-    form->addRow(QStringLiteral("左侧缩进"), left_);
-    form->addRow(QStringLiteral("右侧缩进"), right_);
+    form->addRow(QStringLiteral("对齐方式"), m_alignment);
+    form->addRow(QStringLiteral("左侧缩进"), m_left);
+    form->addRow(QStringLiteral("右侧缩进"), m_right);
     auto* special = new QHBoxLayout;
-    special->addWidget(special_);
-    special->addWidget(specialBy_);
+    special->addWidget(m_special);
+    special->addWidget(m_specialBy);
     form->addRow(QStringLiteral("特殊格式"), special);
-    form->addRow(QStringLiteral("段前"), before_);
-    form->addRow(QStringLiteral("段后"), after_);
+    form->addRow(QStringLiteral("段前"), m_before);
+    form->addRow(QStringLiteral("段后"), m_after);
     auto* spacing = new QHBoxLayout;
-    spacing->addWidget(spacing_);
-    spacing->addWidget(spacingBy_);
+    spacing->addWidget(m_spacing);
+    spacing->addWidget(m_spacingBy);
     form->addRow(QStringLiteral("行距"), spacing);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -84,9 +84,9 @@ ParagraphDialog::ParagraphDialog(double characterWidth, QWidget* parent)
     form->addRow(buttons);
     setLayout(form);
 
-    connect(spacing_, &QComboBox::currentIndexChanged, this, &ParagraphDialog::spacingChosen);
-    connect(special_, &QComboBox::currentIndexChanged, this,
-            [this](int index) { specialBy_->setEnabled(index != NoSpecial); });
+    connect(m_spacing, &QComboBox::currentIndexChanged, this, &ParagraphDialog::spacingChosen);
+    connect(m_special, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_specialBy->setEnabled(index != NoSpecial); });
     setFormat(QTextBlockFormat());
 }
 
@@ -102,55 +102,55 @@ ParagraphDialog::ask(QWidget* parent, const QTextBlockFormat& current, double ch
 
 void ParagraphDialog::spacingChosen()
 {
-    const int choice = spacing_->currentIndex();
-    spacingBy_->setEnabled(choice >= AtLeast);
-    spacingBy_->setSuffix(choice == Multiple ? QStringLiteral(" 倍") : QStringLiteral(" 磅"));
+    const int choice = m_spacing->currentIndex();
+    m_spacingBy->setEnabled(choice >= AtLeast);
+    m_spacingBy->setSuffix(choice == Multiple ? QStringLiteral(" 倍") : QStringLiteral(" 磅"));
 }
 
 void ParagraphDialog::setFormat(const QTextBlockFormat& format)
 {
     const Qt::Alignment a = format.alignment() & Qt::AlignHorizontal_Mask;
-    alignment_->setCurrentIndex(a & Qt::AlignJustify   ? 3
-                                : a & Qt::AlignHCenter ? 1
-                                : a & Qt::AlignRight   ? 2
-                                                       : 0);
+    m_alignment->setCurrentIndex(a & Qt::AlignJustify   ? 3
+                                 : a & Qt::AlignHCenter ? 1
+                                 : a & Qt::AlignRight   ? 2
+                                                        : 0);
     const double indent = format.textIndent();
     double left = format.leftMargin();
     if (indent < 0) {
-        special_->setCurrentIndex(Hanging);
+        m_special->setCurrentIndex(Hanging);
         left += indent;
     } else {
-        special_->setCurrentIndex(indent > 0 ? FirstLine : NoSpecial);
+        m_special->setCurrentIndex(indent > 0 ? FirstLine : NoSpecial);
     }
-    specialBy_->setValue(std::abs(indent) / characterWidth_);
-    specialBy_->setEnabled(indent != 0);
-    left_->setValue(left / characterWidth_);
-    right_->setValue(format.rightMargin() / characterWidth_);
-    before_->setValue(format.topMargin() * pointsPerPixel);
-    after_->setValue(format.bottomMargin() * pointsPerPixel);
+    m_specialBy->setValue(std::abs(indent) / m_characterWidth);
+    m_specialBy->setEnabled(indent != 0);
+    m_left->setValue(left / m_characterWidth);
+    m_right->setValue(format.rightMargin() / m_characterWidth);
+    m_before->setValue(format.topMargin() * pointsPerPixel);
+    m_after->setValue(format.bottomMargin() * pointsPerPixel);
 
     const double height = format.lineHeight();
     switch (format.lineHeightType()) {
     case QTextBlockFormat::ProportionalHeight:
         if (std::abs(height - 150) < 0.5) {
-            spacing_->setCurrentIndex(OneAndHalf);
+            m_spacing->setCurrentIndex(OneAndHalf);
         } else if (std::abs(height - 200) < 0.5) {
-            spacing_->setCurrentIndex(Double);
+            m_spacing->setCurrentIndex(Double);
         } else {
-            spacing_->setCurrentIndex(Multiple);
-            spacingBy_->setValue(height / 100);
+            m_spacing->setCurrentIndex(Multiple);
+            m_spacingBy->setValue(height / 100);
         }
         break;
     case QTextBlockFormat::MinimumHeight:
-        spacing_->setCurrentIndex(AtLeast);
-        spacingBy_->setValue(height * pointsPerPixel);
+        m_spacing->setCurrentIndex(AtLeast);
+        m_spacingBy->setValue(height * pointsPerPixel);
         break;
     case QTextBlockFormat::FixedHeight:
-        spacing_->setCurrentIndex(Exactly);
-        spacingBy_->setValue(height * pointsPerPixel);
+        m_spacing->setCurrentIndex(Exactly);
+        m_spacingBy->setValue(height * pointsPerPixel);
         break;
     default:
-        spacing_->setCurrentIndex(Single);
+        m_spacing->setCurrentIndex(Single);
         break;
     }
     spacingChosen();
@@ -161,10 +161,10 @@ QTextBlockFormat ParagraphDialog::format() const
     QTextBlockFormat format;
     const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight,
                                         Qt::AlignJustify};
-    format.setAlignment(alignments[std::clamp(alignment_->currentIndex(), 0, 3)]);
-    double left = left_->value() * characterWidth_;
-    const double by = specialBy_->value() * characterWidth_;
-    switch (special_->currentIndex()) {
+    format.setAlignment(alignments[std::clamp(m_alignment->currentIndex(), 0, 3)]);
+    double left = m_left->value() * m_characterWidth;
+    const double by = m_specialBy->value() * m_characterWidth;
+    switch (m_special->currentIndex()) {
     case FirstLine:
         format.setTextIndent(by);
         break;
@@ -177,10 +177,10 @@ QTextBlockFormat ParagraphDialog::format() const
         break;
     }
     format.setLeftMargin(left);
-    format.setRightMargin(right_->value() * characterWidth_);
-    format.setTopMargin(before_->value() / pointsPerPixel);
-    format.setBottomMargin(after_->value() / pointsPerPixel);
-    switch (spacing_->currentIndex()) {
+    format.setRightMargin(m_right->value() * m_characterWidth);
+    format.setTopMargin(m_before->value() / pointsPerPixel);
+    format.setBottomMargin(m_after->value() / pointsPerPixel);
+    switch (m_spacing->currentIndex()) {
     case OneAndHalf:
         format.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
         break;
@@ -188,13 +188,14 @@ QTextBlockFormat ParagraphDialog::format() const
         format.setLineHeight(200, QTextBlockFormat::ProportionalHeight);
         break;
     case AtLeast:
-        format.setLineHeight(spacingBy_->value() / pointsPerPixel, QTextBlockFormat::MinimumHeight);
+        format.setLineHeight(m_spacingBy->value() / pointsPerPixel,
+                             QTextBlockFormat::MinimumHeight);
         break;
     case Exactly:
-        format.setLineHeight(spacingBy_->value() / pointsPerPixel, QTextBlockFormat::FixedHeight);
+        format.setLineHeight(m_spacingBy->value() / pointsPerPixel, QTextBlockFormat::FixedHeight);
         break;
     case Multiple:
-        format.setLineHeight(spacingBy_->value() * 100, QTextBlockFormat::ProportionalHeight);
+        format.setLineHeight(m_spacingBy->value() * 100, QTextBlockFormat::ProportionalHeight);
         break;
     default:
         format.setLineHeight(0, QTextBlockFormat::SingleHeight);

@@ -26,14 +26,14 @@ public:
 private:
     void spacingChosen();
 
-    double characterWidth_;
-    QComboBox* alignment_;
-    QDoubleSpinBox* left_;
-    QDoubleSpinBox* right_;
-    QComboBox* special_;
-    QDoubleSpinBox* specialBy_;
-    QDoubleSpinBox* before_;
-    QDoubleSpinBox* after_;
-    QComboBox* spacing_;
-    QDoubleSpinBox* spacingBy_;
+    double m_characterWidth;
+    QComboBox* m_alignment;
+    QDoubleSpinBox* m_left;
+    QDoubleSpinBox* m_right;
+    QComboBox* m_special;
+    QDoubleSpinBox* m_specialBy;
+    QDoubleSpinBox* m_before;
+    QDoubleSpinBox* m_after;
+    QComboBox* m_spacing;
+    QDoubleSpinBox* m_spacingBy;
 };

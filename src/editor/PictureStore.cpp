@@ -53,12 +53,12 @@ QImage PictureStore::readFile(const QString& path)
 
 bool PictureStore::hasRoomFor(const QSize& size) const
 {
-    if (images_.size() >= DocumentXml::MaxImages || size.width() > DocumentXml::MaxImageSide ||
+    if (m_images.size() >= DocumentXml::MaxImages || size.width() > DocumentXml::MaxImageSide ||
         size.height() > DocumentXml::MaxImageSide) {
         return false;
     }
     qint64 pixels = qint64(size.width()) * size.height();
-    for (const QImage& image : images_)
+    for (const QImage& image : m_images)
         pixels += qint64(image.width()) * image.height();
     return pixels <= DocumentXml::MaxImagePixels;
 }
@@ -66,14 +66,14 @@ bool PictureStore::hasRoomFor(const QSize& size) const
 QString PictureStore::add(const QImage& image)
 {
     const QString name = nameFor(image);
-    if (!images_.contains(name))
-        images_.insert(name, image);
+    if (!m_images.contains(name))
+        m_images.insert(name, image);
     return name;
 }
 
 void PictureStore::insert(const QString& name, const QImage& image)
 {
-    images_.insert(name, image);
+    m_images.insert(name, image);
 }
 
 QByteArray PictureStore::pack(const QStringList& names) const
@@ -81,7 +81,7 @@ QByteArray PictureStore::pack(const QStringList& names) const
     QByteArray data;
     QDataStream out(&data, QIODevice::WriteOnly);
     for (const QString& name : names) {
-        const QImage image = images_.value(name);
+        const QImage image = m_images.value(name);
         if (image.isNull())
             continue;
         QByteArray png;
@@ -106,7 +106,7 @@ void PictureStore::unpack(const QByteArray& data)
         in >> name >> png;
         if (in.status() != QDataStream::Ok)
             return;
-        if (name.isEmpty() || name.size() > DocumentXml::MaxNameLength || images_.contains(name))
+        if (name.isEmpty() || name.size() > DocumentXml::MaxNameLength || m_images.contains(name))
             continue;
         QBuffer buffer(&png);
         buffer.open(QIODevice::ReadOnly);
@@ -122,6 +122,6 @@ void PictureStore::unpack(const QByteArray& data)
             return;
         const QImage image = reader.read();
         if (!image.isNull())
-            images_.insert(name, image);
+            m_images.insert(name, image);
     }
 }

@@ -27,9 +27,9 @@ public:
     QString add(const QImage& image);
     // Stores a picture under a given name, replacing whatever had that name.
     void insert(const QString& name, const QImage& image);
-    QImage image(const QString& name) const { return images_.value(name); }
-    bool contains(const QString& name) const { return images_.contains(name); }
-    const QHash<QString, QImage>& all() const { return images_; }
+    QImage image(const QString& name) const { return m_images.value(name); }
+    bool contains(const QString& name) const { return m_images.contains(name); }
+    const QHash<QString, QImage>& all() const { return m_images; }
 
     // The named pictures as PNG data for the clipboard.
     QByteArray pack(const QStringList& names) const;
@@ -38,7 +38,7 @@ public:
     void unpack(const QByteArray& data);
 
 private:
-    QHash<QString, QImage> images_;
+    QHash<QString, QImage> m_images;
 };
 
 using SharedPictures = std::shared_ptr<PictureStore>;

@@ -17,25 +17,25 @@ using Ranges = QList<QTextLayout::FormatRange>;
 class MarkCache
 {
 public:
-    explicit MarkCache(const RevisionTable& table) : table_(table) {}
+    explicit MarkCache(const RevisionTable& table) : m_table(table) {}
 
     const RevisionRecord* recordOf(const QTextFragment& fragment)
     {
         const int index = fragment.charFormatIndex();
         if (index < 0)
             return nullptr;
-        if (size_t(index) >= known_.size())
-            known_.resize(size_t(index) + 1, Unknown);
-        int& id = known_[size_t(index)];
+        if (size_t(index) >= m_known.size())
+            m_known.resize(size_t(index) + 1, Unknown);
+        int& id = m_known[size_t(index)];
         if (id == Unknown)
             id = TextMarks::revisionOf(fragment.charFormat());
-        return table_.find(id);
+        return m_table.find(id);
     }
 
 private:
     static constexpr int Unknown = -2;
-    const RevisionTable& table_;
-    std::vector<int> known_;
+    const RevisionTable& m_table;
+    std::vector<int> m_known;
 };
 
 // The colours of a block's marked text, in layout positions; empty for a block without marks.
@@ -79,20 +79,20 @@ Ranges marksOf(const QTextBlock& block, const RevisionTable& table, MarkCache& c
 } // namespace
 
 RevisionHighlighter::RevisionHighlighter(const RevisionTable& table, QObject* parent)
-    : QObject(parent), table_(table)
+    : QObject(parent), m_table(table)
 {}
 
 void RevisionHighlighter::setDocument(QTextDocument* document)
 {
-    if (document_ && document_ != document) {
-        disconnect(document_, nullptr, this, nullptr);
-        clear(document_);
+    if (m_document && m_document != document) {
+        disconnect(m_document, nullptr, this, nullptr);
+        clear(m_document);
     }
-    if (document && document != document_) {
+    if (document && document != m_document) {
         connect(document, &QTextDocument::contentsChange, this,
                 &RevisionHighlighter::contentsChange);
     }
-    document_ = document;
+    m_document = document;
     rehighlight();
 }
 
@@ -100,49 +100,49 @@ void RevisionHighlighter::setDocument(QTextDocument* document)
 // it), so the blocks without marks need no look.
 void RevisionHighlighter::rehighlight()
 {
-    if (document_)
-        colour(document_->begin(), QTextBlock(), false);
+    if (m_document)
+        colour(m_document->begin(), QTextBlock(), false);
 }
 
 void RevisionHighlighter::contentsChange(int from, int removed, int added)
 {
-    if (colouring_ || !document_)
+    if (m_colouring || !m_document)
         return;
-    const QTextBlock first = document_->findBlock(from);
-    const QTextBlock last = document_->findBlock(from + added + (removed > 0 ? 1 : 0));
-    colour(first, last.isValid() ? last : document_->lastBlock(), true);
+    const QTextBlock first = m_document->findBlock(from);
+    const QTextBlock last = m_document->findBlock(from + added + (removed > 0 ? 1 : 0));
+    colour(first, last.isValid() ? last : m_document->lastBlock(), true);
 }
 
 void RevisionHighlighter::colour(const QTextBlock& first, const QTextBlock& last, bool unmarkedToo)
 {
-    colouring_ = true;
-    MarkCache cache(table_);
+    m_colouring = true;
+    MarkCache cache(m_table);
     const int stop = last.isValid() ? last.blockNumber() : -1;
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        const Ranges ranges = marksOf(block, table_, cache);
+        const Ranges ranges = marksOf(block, m_table, cache);
         if (!ranges.isEmpty() || unmarkedToo) {
             QTextLayout* layout = block.layout();
             if (ranges != layout->formats()) {
                 layout->setFormats(ranges);
-                document_->markContentsDirty(block.position(), block.length());
+                m_document->markContentsDirty(block.position(), block.length());
             }
         }
         if (block.blockNumber() == stop)
             break;
     }
-    colouring_ = false;
+    m_colouring = false;
 }
 
 // A document shown elsewhere next keeps no colours of ours.
 void RevisionHighlighter::clear(QTextDocument* document)
 {
-    colouring_ = true;
-    MarkCache cache(table_);
+    m_colouring = true;
+    MarkCache cache(m_table);
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        if (marksOf(block, table_, cache).isEmpty())
+        if (marksOf(block, m_table, cache).isEmpty())
             continue;
         block.layout()->clearFormats();
         document->markContentsDirty(block.position(), block.length());
     }
-    colouring_ = false;
+    m_colouring = false;
 }

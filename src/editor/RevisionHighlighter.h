@@ -21,7 +21,7 @@ public:
     RevisionHighlighter(const RevisionTable& table, QObject* parent);
 
     void setDocument(QTextDocument* document);
-    QTextDocument* document() const { return document_; }
+    QTextDocument* document() const { return m_document; }
     // Colours the marks again, after an author's colour changed.
     void rehighlight();
 
@@ -32,7 +32,7 @@ private:
     void colour(const QTextBlock& first, const QTextBlock& last, bool unmarkedToo);
     void clear(QTextDocument* document);
 
-    const RevisionTable& table_;
-    QPointer<QTextDocument> document_;
-    bool colouring_ = false;
+    const RevisionTable& m_table;
+    QPointer<QTextDocument> m_document;
+    bool m_colouring = false;
 };

@@ -2,8 +2,8 @@
 
 const RevisionRecord* RevisionTable::find(int id) const
 {
-    auto it = records_.find(id);
-    return it == records_.end() ? nullptr : &it->second;
+    auto it = m_records.find(id);
+    return it == m_records.end() ? nullptr : &it->second;
 }
 
 bool RevisionTable::isDeletion(int id) const
@@ -16,7 +16,7 @@ int RevisionTable::touch(const QString& author, RevisionKind kind, const QDateTi
 {
     // The newest record of this author and kind decides; records are few, a backwards scan is
     // cheap.
-    for (auto it = records_.rbegin(); it != records_.rend(); ++it) {
+    for (auto it = m_records.rbegin(); it != m_records.rend(); ++it) {
         RevisionRecord& record = it->second;
         if (record.author != author || record.kind != kind)
             continue;
@@ -31,46 +31,46 @@ int RevisionTable::touch(const QString& author, RevisionKind kind, const QDateTi
 
 bool RevisionTable::insert(int id, const RevisionRecord& record)
 {
-    if (id <= 0 || records_.count(id))
+    if (id <= 0 || m_records.count(id))
         return false;
-    records_.emplace(id, record);
-    if (id >= nextId_)
-        nextId_ = id + 1;
+    m_records.emplace(id, record);
+    if (id >= m_nextId)
+        m_nextId = id + 1;
     return true;
 }
 
 int RevisionTable::add(const RevisionRecord& record)
 {
-    const int id = nextId_++;
-    records_.emplace(id, record);
+    const int id = m_nextId++;
+    m_records.emplace(id, record);
     return id;
 }
 
 void RevisionTable::setInsertColor(const QString& author, int color)
 {
     auto it =
-        colors_.try_emplace(author, AuthorColors{DefaultInsertColor, DefaultDeleteColor}).first;
+        m_colors.try_emplace(author, AuthorColors{DefaultInsertColor, DefaultDeleteColor}).first;
     it->second.insertColor = color;
 }
 
 void RevisionTable::setDeleteColor(const QString& author, int color)
 {
     auto it =
-        colors_.try_emplace(author, AuthorColors{DefaultInsertColor, DefaultDeleteColor}).first;
+        m_colors.try_emplace(author, AuthorColors{DefaultInsertColor, DefaultDeleteColor}).first;
     it->second.deleteColor = color;
 }
 
 AuthorColors RevisionTable::colorsOf(const QString& author) const
 {
-    auto it = colors_.find(author);
-    return it == colors_.end() ? AuthorColors{DefaultInsertColor, DefaultDeleteColor} : it->second;
+    auto it = m_colors.find(author);
+    return it == m_colors.end() ? AuthorColors{DefaultInsertColor, DefaultDeleteColor} : it->second;
 }
 
 void RevisionTable::clear()
 {
-    records_.clear();
-    colors_.clear();
-    nextId_ = 1;
+    m_records.clear();
+    m_colors.clear();
+    m_nextId = 1;
 }
 
 QColor RevisionTable::toQColor(int hostColor)

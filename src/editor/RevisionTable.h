@@ -44,7 +44,7 @@ public:
     static constexpr int RecordSpanSeconds = 30 * 60;
 
     const RevisionRecord* find(int id) const;
-    const std::map<int, RevisionRecord>& records() const { return records_; }
+    const std::map<int, RevisionRecord>& records() const { return m_records; }
     bool isDeletion(int id) const;
 
     // The record the author's next edit of this kind goes under: the author's latest one when it
@@ -57,8 +57,8 @@ public:
     void setInsertColor(const QString& author, int color);
     void setDeleteColor(const QString& author, int color);
     AuthorColors colorsOf(const QString& author) const;
-    const std::map<QString, AuthorColors>& colors() const { return colors_; }
-    void setColors(const QString& author, const AuthorColors& colors) { colors_[author] = colors; }
+    const std::map<QString, AuthorColors>& colors() const { return m_colors; }
+    void setColors(const QString& author, const AuthorColors& colors) { m_colors[author] = colors; }
 
     void clear();
 
@@ -66,11 +66,11 @@ public:
 
     bool operator==(const RevisionTable& other) const
     {
-        return records_ == other.records_ && colors_ == other.colors_;
+        return m_records == other.m_records && m_colors == other.m_colors;
     }
 
 private:
-    std::map<int, RevisionRecord> records_;
-    std::map<QString, AuthorColors> colors_;
-    int nextId_ = 1;
+    std::map<int, RevisionRecord> m_records;
+    std::map<QString, AuthorColors> m_colors;
+    int m_nextId = 1;
 };

@@ -30,7 +30,7 @@ void triangle(QPainter& painter, double x, double y, bool pointingDown)
 } // namespace
 
 Ruler::Ruler(Qt::Orientation orientation, EditorView* view, QWidget* parent)
-    : QWidget(parent), orientation_(orientation), view_(view)
+    : QWidget(parent), m_orientation(orientation), m_view(view)
 {
     setSizePolicy(orientation == Qt::Horizontal
                       ? QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed)
@@ -39,25 +39,25 @@ Ruler::Ruler(Qt::Orientation orientation, EditorView* view, QWidget* parent)
 
 QSize Ruler::sizeHint() const
 {
-    return orientation_ == Qt::Horizontal ? QSize(100, Thickness) : QSize(Thickness, 100);
+    return m_orientation == Qt::Horizontal ? QSize(100, Thickness) : QSize(Thickness, 100);
 }
 
 void Ruler::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
-    const SheetText* sheet = view_->sheet();
+    const SheetText* sheet = m_view->sheet();
     if (!sheet)
         return;
-    const bool horizontal = orientation_ == Qt::Horizontal;
+    const bool horizontal = m_orientation == Qt::Horizontal;
     // The caret's page while it is in sight, else the page in the middle of the view.
-    int page = view_->currentPage();
-    if (!view_->pageRect(page).intersects(QRectF(view_->viewport()->rect())))
-        page = view_->pageAt(view_->viewport()->rect().center(), nullptr);
+    int page = m_view->currentPage();
+    if (!m_view->pageRect(page).intersects(QRectF(m_view->viewport()->rect())))
+        page = m_view->pageAt(m_view->viewport()->rect().center(), nullptr);
     const QPoint offset =
-        view_->viewport()->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0));
-    const QRectF paper = view_->pageRect(page).translated(offset);
-    const double s = view_->scale();
+        m_view->viewport()->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0));
+    const QRectF paper = m_view->pageRect(page).translated(offset);
+    const double s = m_view->scale();
     const QRectF body = sheet->pageLayout()->geometry().body;
 
     // The paper, with the margins shaded.
@@ -105,14 +105,14 @@ void Ruler::paintEvent(QPaintEvent*)
     if (!horizontal)
         return;
     // The caret's paragraph: first-line indent above, left and right indents below.
-    const QTextBlock block = view_->textCursor().block();
+    const QTextBlock block = m_view->textCursor().block();
     const QTextLayout* layout = block.isValid() ? block.layout() : nullptr;
     if (!layout || layout->lineCount() == 0)
         return;
     double origin = 0;
-    if (view_->story() == EditorView::Story::Header)
+    if (m_view->story() == EditorView::Story::Header)
         origin = sheet->headerRect().left();
-    else if (view_->story() == EditorView::Story::Footer)
+    else if (m_view->story() == EditorView::Story::Footer)
         origin = sheet->footerRect().left();
     const QTextLine first = layout->lineAt(0);
     const double left = start + (origin + layout->position().x()) * s;

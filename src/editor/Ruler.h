@@ -17,6 +17,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    Qt::Orientation orientation_;
-    EditorView* view_;
+    Qt::Orientation m_orientation;
+    EditorView* m_view;
 };

@@ -18,16 +18,16 @@ constexpr double MinBodyHeight = PageUnits::toPixels(PageSetup::MinTextSide);
 } // namespace
 
 StoryText::StoryText(bool paged, QObject* parent)
-    : QTextDocument(parent), layout_(new PageLayout(this))
+    : QTextDocument(parent), m_layout(new PageLayout(this))
 {
-    setDocumentLayout(layout_);
+    setDocumentLayout(m_layout);
     setDefaultFont(defaultTextFont());
     setUndoRedoEnabled(true);
     setResourceProvider([](const QUrl&) { return QVariant(); });
     if (!paged) {
-        PageLayout::Geometry geometry = layout_->geometry();
+        PageLayout::Geometry geometry = m_layout->geometry();
         geometry.paged = false;
-        layout_->setGeometry(geometry);
+        m_layout->setGeometry(geometry);
     }
 }
 
@@ -40,7 +40,7 @@ QFont StoryText::defaultTextFont()
 
 void StoryText::setPictures(SharedPictures pictures)
 {
-    pictures_ = std::move(pictures);
+    m_pictures = std::move(pictures);
     markContentsDirty(0, characterCount());
 }
 
@@ -51,13 +51,13 @@ bool StoryText::isBlank() const
 
 QVariant StoryText::loadResource(int type, const QUrl& name)
 {
-    if (type != QTextDocument::ImageResource || !pictures_)
+    if (type != QTextDocument::ImageResource || !m_pictures)
         return QVariant();
-    const QImage image = pictures_->image(name.toString());
+    const QImage image = m_pictures->image(name.toString());
     return image.isNull() ? QVariant() : QVariant(image);
 }
 
-SheetText::SheetText(QObject* parent) : StoryText(true, parent), objects_(this)
+SheetText::SheetText(QObject* parent) : StoryText(true, parent), m_objects(this)
 {
     updateGeometry();
 }
@@ -71,9 +71,9 @@ SheetText* SheetText::of(const QTextDocument* text)
 
 void SheetText::setPageSetup(const PageSetup& setup)
 {
-    if (!setup.isValid() || setup == setup_)
+    if (!setup.isValid() || setup == m_setup)
         return;
-    setup_ = setup;
+    m_setup = setup;
     updateGeometry();
 }
 
@@ -93,20 +93,20 @@ StoryText* SheetText::makeStory(std::unique_ptr<StoryText>& story)
 
 StoryText* SheetText::ensureHeader()
 {
-    return makeStory(header_);
+    return makeStory(m_header);
 }
 
 StoryText* SheetText::ensureFooter()
 {
-    return makeStory(footer_);
+    return makeStory(m_footer);
 }
 
 void SheetText::setPictures(SharedPictures pictures)
 {
-    if (header_)
-        header_->setPictures(pictures);
-    if (footer_)
-        footer_->setPictures(pictures);
+    if (m_header)
+        m_header->setPictures(pictures);
+    if (m_footer)
+        m_footer->setPictures(pictures);
     StoryText::setPictures(std::move(pictures));
 }
 
@@ -117,34 +117,34 @@ void SheetText::objectsChanged()
 
 int SheetText::pageCount() const
 {
-    return std::max(pageLayout()->pageCount(), objects_.lastFixedPage() + 1);
+    return std::max(pageLayout()->pageCount(), m_objects.lastFixedPage() + 1);
 }
 
 int SheetText::knownPageCount() const
 {
-    return std::max(pageLayout()->knownPageCount(), objects_.lastFixedPage() + 1);
+    return std::max(pageLayout()->knownPageCount(), m_objects.lastFixedPage() + 1);
 }
 
 QRectF SheetText::headerRect() const
 {
-    const double height = header_ ? header_->pageLayout()->contentHeight() : 0;
-    return QRectF(toPixels(setup_.leftMargin), toPixels(setup_.headerDistance),
-                  toPixels(setup_.width - setup_.leftMargin - setup_.rightMargin), height);
+    const double height = m_header ? m_header->pageLayout()->contentHeight() : 0;
+    return QRectF(toPixels(m_setup.leftMargin), toPixels(m_setup.headerDistance),
+                  toPixels(m_setup.width - m_setup.leftMargin - m_setup.rightMargin), height);
 }
 
 QRectF SheetText::footerRect() const
 {
-    const double height = footer_ ? footer_->pageLayout()->contentHeight() : 0;
-    return QRectF(toPixels(setup_.leftMargin),
-                  toPixels(setup_.height - setup_.footerDistance) - height,
-                  toPixels(setup_.width - setup_.leftMargin - setup_.rightMargin), height);
+    const double height = m_footer ? m_footer->pageLayout()->contentHeight() : 0;
+    return QRectF(toPixels(m_setup.leftMargin),
+                  toPixels(m_setup.height - m_setup.footerDistance) - height,
+                  toPixels(m_setup.width - m_setup.leftMargin - m_setup.rightMargin), height);
 }
 
 // The text area shrinks when a header or footer needs more room than the margins give.
 void SheetText::updateGeometry()
 {
-    const QRectF normal = setup_.bodyPixels();
-    for (StoryText* story : {header_.get(), footer_.get()}) {
+    const QRectF normal = m_setup.bodyPixels();
+    for (StoryText* story : {m_header.get(), m_footer.get()}) {
         if (!story)
             continue;
         PageLayout::Geometry geometry = story->pageLayout()->geometry();
@@ -153,31 +153,31 @@ void SheetText::updateGeometry()
         story->pageLayout()->setGeometry(geometry);
     }
     QRectF body = normal;
-    if (header_ && !header_->isBlank()) {
+    if (m_header && !m_header->isBlank()) {
         const QRectF header = headerRect();
         body.setTop(std::max(body.top(), header.bottom() + StoryGap));
     }
-    if (footer_ && !footer_->isBlank()) {
+    if (m_footer && !m_footer->isBlank()) {
         const QRectF footer = footerRect();
         body.setBottom(std::min(body.bottom(), footer.top() - StoryGap));
     }
     if (body.height() < MinBodyHeight)
         body.setHeight(MinBodyHeight);
     PageLayout::Geometry geometry;
-    geometry.page = setup_.pagePixels();
+    geometry.page = m_setup.pagePixels();
     geometry.body = body;
     geometry.paged = true;
     const bool changed = !(geometry == pageLayout()->geometry());
     pageLayout()->setGeometry(geometry);
-    if (changed || header_ || footer_)
+    if (changed || m_header || m_footer)
         emit pagesChanged();
 }
 
 void SheetText::renamePictures(const QHash<QString, QString>& names)
 {
     for (QTextDocument* story :
-         {static_cast<QTextDocument*>(this), static_cast<QTextDocument*>(header_.get()),
-          static_cast<QTextDocument*>(footer_.get())}) {
+         {static_cast<QTextDocument*>(this), static_cast<QTextDocument*>(m_header.get()),
+          static_cast<QTextDocument*>(m_footer.get())}) {
         if (!story)
             continue;
         // Renaming is no edit anybody could want to undo.
@@ -210,22 +210,23 @@ void SheetText::renamePictures(const QHash<QString, QString>& names)
         }
         story->setUndoRedoEnabled(undo);
     }
-    std::vector<PageObject> objects = objects_.snapshot();
+    std::vector<PageObject> objects = m_objects.snapshot();
     for (PageObject& object : objects)
         object.picture = names.value(object.picture, object.picture);
-    objects_.restore(std::move(objects));
+    m_objects.restore(std::move(objects));
 }
 
 bool SheetText::isAnyModified() const
 {
-    return isModified() || (header_ && header_->isModified()) || (footer_ && footer_->isModified());
+    return isModified() || (m_header && m_header->isModified()) ||
+           (m_footer && m_footer->isModified());
 }
 
 void SheetText::setAllModified(bool modified)
 {
     setModified(modified);
-    if (header_)
-        header_->setModified(modified);
-    if (footer_)
-        footer_->setModified(modified);
+    if (m_header)
+        m_header->setModified(modified);
+    if (m_footer)
+        m_footer->setModified(modified);
 }

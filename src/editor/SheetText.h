@@ -18,8 +18,8 @@ class StoryText : public QTextDocument
 public:
     explicit StoryText(bool paged, QObject* parent = nullptr);
 
-    PageLayout* pageLayout() const { return layout_; }
-    const SharedPictures& pictures() const { return pictures_; }
+    PageLayout* pageLayout() const { return m_layout; }
+    const SharedPictures& pictures() const { return m_pictures; }
     virtual void setPictures(SharedPictures pictures);
     // True when the text has no characters at all.
     bool isBlank() const;
@@ -31,8 +31,8 @@ protected:
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:
-    PageLayout* layout_;
-    SharedPictures pictures_;
+    PageLayout* m_layout;
+    SharedPictures m_pictures;
 };
 
 // A sheet: its body text, laid out on pages of its page set-up, a header and a footer repeated on
@@ -48,17 +48,17 @@ public:
     // The sheet behind a body text, or nullptr for any other document.
     static SheetText* of(const QTextDocument* text);
 
-    const PageSetup& pageSetup() const { return setup_; }
+    const PageSetup& pageSetup() const { return m_setup; }
     void setPageSetup(const PageSetup& setup);
 
-    StoryText* header() const { return header_.get(); }
-    StoryText* footer() const { return footer_.get(); }
+    StoryText* header() const { return m_header.get(); }
+    StoryText* footer() const { return m_footer.get(); }
     StoryText* ensureHeader();
     StoryText* ensureFooter();
     void setPictures(SharedPictures pictures) override;
 
-    PageObjects& objects() { return objects_; }
-    const PageObjects& objects() const { return objects_; }
+    PageObjects& objects() { return m_objects; }
+    const PageObjects& objects() const { return m_objects; }
     // Tells views that objects changed; every change to them ends with it.
     void objectsChanged();
 
@@ -88,8 +88,8 @@ private:
     StoryText* makeStory(std::unique_ptr<StoryText>& story);
     void updateGeometry();
 
-    PageSetup setup_;
-    std::unique_ptr<StoryText> header_;
-    std::unique_ptr<StoryText> footer_;
-    PageObjects objects_;
+    PageSetup m_setup;
+    std::unique_ptr<StoryText> m_header;
+    std::unique_ptr<StoryText> m_footer;
+    PageObjects m_objects;
 };

@@ -11,36 +11,36 @@ class ObjectsChange : public QAbstractUndoItem
 {
 public:
     ObjectsChange(SheetText& sheet, std::vector<PageObject> before, std::vector<PageObject> after)
-        : sheet_(sheet), before_(std::move(before)), after_(std::move(after))
+        : m_sheet(sheet), m_before(std::move(before)), m_after(std::move(after))
     {}
-    void undo() override { apply(before_); }
-    void redo() override { apply(after_); }
+    void undo() override { apply(m_before); }
+    void redo() override { apply(m_after); }
 
 private:
     void apply(const std::vector<PageObject>& objects)
     {
-        sheet_.objects().restore(objects);
-        sheet_.objectsChanged();
+        m_sheet.objects().restore(objects);
+        m_sheet.objectsChanged();
     }
 
-    SheetText& sheet_;
-    std::vector<PageObject> before_;
-    std::vector<PageObject> after_;
+    SheetText& m_sheet;
+    std::vector<PageObject> m_before;
+    std::vector<PageObject> m_after;
 };
 
 class SetupChange : public QAbstractUndoItem
 {
 public:
     SetupChange(SheetText& sheet, const PageSetup& before, const PageSetup& after)
-        : sheet_(sheet), before_(before), after_(after)
+        : m_sheet(sheet), m_before(before), m_after(after)
     {}
-    void undo() override { sheet_.setPageSetup(before_); }
-    void redo() override { sheet_.setPageSetup(after_); }
+    void undo() override { m_sheet.setPageSetup(m_before); }
+    void redo() override { m_sheet.setPageSetup(m_after); }
 
 private:
-    SheetText& sheet_;
-    PageSetup before_;
-    PageSetup after_;
+    SheetText& m_sheet;
+    PageSetup m_before;
+    PageSetup m_after;
 };
 
 } // namespace

@@ -20,12 +20,12 @@ public:
     explicit TableSizeDialog(QWidget* parent = nullptr);
     static std::optional<QSize> ask(QWidget* parent);
 
-    QSpinBox* rows() const { return rows_; }
-    QSpinBox* columns() const { return columns_; }
+    QSpinBox* rows() const { return m_rows; }
+    QSpinBox* columns() const { return m_columns; }
 
 private:
-    QSpinBox* rows_;
-    QSpinBox* columns_;
+    QSpinBox* m_rows;
+    QSpinBox* m_columns;
 };
 
 // The look of a table: border width and colour, padding of its cells, its width and alignment
@@ -49,11 +49,11 @@ public:
 private:
     void chooseColour();
 
-    QDoubleSpinBox* border_;
-    QPushButton* colour_;
-    QColor borderColour_;
-    QDoubleSpinBox* padding_;
-    QSpinBox* width_;
-    QComboBox* alignment_;
-    QComboBox* cellAlignment_;
+    QDoubleSpinBox* m_border;
+    QPushButton* m_colour;
+    QColor m_borderColour;
+    QDoubleSpinBox* m_padding;
+    QSpinBox* m_width;
+    QComboBox* m_alignment;
+    QComboBox* m_cellAlignment;
 };
