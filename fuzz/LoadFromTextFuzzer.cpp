@@ -3,9 +3,9 @@
 // saves to a text that loads back to the same text. What loads is also laid out on pages and its
 // first and last pages drawn, since layout and drawing walk whatever structure the text built.
 #include "editor/DocumentEditor.h"
-#include "editor/EditorDocument.h"
-#include "editor/PagePainter.h"
-#include "editor/SheetText.h"
+#include "editor/internal/EditorDocument.h"
+#include "editor/internal/PagePainter.h"
+#include "editor/internal/SheetText.h"
 
 #include <QApplication>
 #include <QImage>

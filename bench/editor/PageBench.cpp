@@ -4,11 +4,11 @@
 // median and 16 ms at the 95th percentile.
 #include "BenchDocument.h"
 #include "editor/DocumentEditor.h"
-#include "editor/EditController.h"
-#include "editor/EditorView.h"
-#include "editor/PageLayout.h"
-#include "editor/Printing.h"
-#include "editor/SheetText.h"
+#include "editor/internal/EditController.h"
+#include "editor/internal/EditorView.h"
+#include "editor/internal/PageLayout.h"
+#include "editor/internal/Printing.h"
+#include "editor/internal/SheetText.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

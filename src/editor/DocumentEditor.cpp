@@ -1,12 +1,12 @@
 #include "editor/DocumentEditor.h"
 
-#include "editor/DocumentXml.h"
-#include "editor/EditController.h"
-#include "editor/EditorDocument.h"
-#include "editor/EditorView.h"
-#include "editor/Ruler.h"
-#include "editor/SheetText.h"
-#include "editor/TextMarks.h"
+#include "editor/internal/DocumentXml.h"
+#include "editor/internal/EditController.h"
+#include "editor/internal/EditorDocument.h"
+#include "editor/internal/EditorView.h"
+#include "editor/internal/Ruler.h"
+#include "editor/internal/SheetText.h"
+#include "editor/internal/TextMarks.h"
 
 #include <QGridLayout>
 #include <QPrinter>

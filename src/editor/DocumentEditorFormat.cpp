@@ -1,12 +1,12 @@
 // Formatting and the clipboard: each a command at the caret of the story being edited.
 #include "editor/DocumentEditor.h"
 
-#include "editor/EditController.h"
-#include "editor/EditorDocument.h"
-#include "editor/EditorView.h"
-#include "editor/FindDialog.h"
-#include "editor/ParagraphDialog.h"
-#include "editor/RevisionEditing.h"
+#include "editor/internal/EditController.h"
+#include "editor/internal/EditorDocument.h"
+#include "editor/internal/EditorView.h"
+#include "editor/internal/FindDialog.h"
+#include "editor/internal/ParagraphDialog.h"
+#include "editor/internal/RevisionEditing.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,14 +3,14 @@
 // the user asks for are commands the host sees. Every change is one undo step of the sheet.
 #include "editor/DocumentEditor.h"
 
-#include "editor/EditController.h"
-#include "editor/EditorDocument.h"
-#include "editor/EditorView.h"
-#include "editor/ObjectPropertiesDialog.h"
-#include "editor/PageLayout.h"
-#include "editor/PagePainter.h"
-#include "editor/SheetText.h"
-#include "editor/SheetUndo.h"
+#include "editor/internal/EditController.h"
+#include "editor/internal/EditorDocument.h"
+#include "editor/internal/EditorView.h"
+#include "editor/internal/ObjectPropertiesDialog.h"
+#include "editor/internal/PageLayout.h"
+#include "editor/internal/PagePainter.h"
+#include "editor/internal/SheetText.h"
+#include "editor/internal/SheetUndo.h"
 
 #include <QFileDialog>
 #include <QTextCursor>

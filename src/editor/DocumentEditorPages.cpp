@@ -2,15 +2,16 @@
 // PDF output.
 #include "editor/DocumentEditor.h"
 
-#include "editor/EditController.h"
-#include "editor/EditorDocument.h"
-#include "editor/EditorView.h"
-#include "editor/InlineObjects.h"
-#include "editor/PageLayout.h"
-#include "editor/PageSetupDialog.h"
-#include "editor/Printing.h"
-#include "editor/SheetText.h"
-#include "editor/SheetUndo.h"
+#include "editor/internal/EditController.h"
+#include "editor/internal/EditorDocument.h"
+#include "editor/internal/EditorView.h"
+#include "editor/internal/InlineObjects.h"
+#include "editor/internal/PageLayout.h"
+#include "editor/internal/PageSetupDialog.h"
+#include "editor/internal/PrinterOutput.h"
+#include "editor/internal/Printing.h"
+#include "editor/internal/SheetText.h"
+#include "editor/internal/SheetUndo.h"
 
 #include <QDate>
 #include <QPrintDialog>
@@ -159,7 +160,7 @@ int DocumentEditor::PrintDocument(int fromPage, int toPage)
         return 1;
     QPrinter& target = printer();
     target.setFromTo(fromPage, fromPage > 0 && toPage == 0 ? count : toPage);
-    const bool printed = Printing::print(target, *m_document->activeSheetText());
+    const bool printed = PrinterOutput::print(target, *m_document->activeSheetText());
     target.setFromTo(0, 0);
     return printed ? 0 : 1;
 }
@@ -177,7 +178,7 @@ int DocumentEditor::PrintPreview()
     dialog.setWindowTitle(QStringLiteral("打印预览"));
     SheetText* sheet = m_document->activeSheetText();
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [sheet](QPrinter* target) { Printing::print(*target, *sheet); });
+            [sheet](QPrinter* target) { PrinterOutput::print(*target, *sheet); });
     dialog.exec();
     return 0;
 }

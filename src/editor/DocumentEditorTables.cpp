@@ -3,15 +3,15 @@
 // could not read back: its limits on rows, columns, cells and nesting hold here too.
 #include "editor/DocumentEditor.h"
 
-#include "editor/DocumentXml.h"
-#include "editor/EditController.h"
-#include "editor/EditorDocument.h"
-#include "editor/EditorView.h"
-#include "editor/PageLayout.h"
-#include "editor/RevisionEditing.h"
-#include "editor/SheetText.h"
-#include "editor/TableDialogs.h"
-#include "editor/TextMarks.h"
+#include "editor/internal/DocumentXml.h"
+#include "editor/internal/EditController.h"
+#include "editor/internal/EditorDocument.h"
+#include "editor/internal/EditorView.h"
+#include "editor/internal/PageLayout.h"
+#include "editor/internal/RevisionEditing.h"
+#include "editor/internal/SheetText.h"
+#include "editor/internal/TableDialogs.h"
+#include "editor/internal/TextMarks.h"
 
 #include <QTextCursor>
 #include <QTextTable>

@@ -7,7 +7,7 @@
 #include "data/Records.h"
 #include "data/Sql.h"
 #include "editor/DocumentEditor.h"
-#include "editor/EditorView.h"
+#include "editor/internal/EditorView.h"
 #include "records/SaveRules.h"
 #include "templates/PlaceholderFill.h"
 

@@ -13,7 +13,7 @@
 #include "data/seed/DeliveredRows.h"
 #include "data/seed/DemoWard.h"
 #include "editor/DocumentEditor.h"
-#include "editor/EditorView.h"
+#include "editor/internal/EditorView.h"
 #include "patients/LocatePanel.h"
 #include "patients/PatientCardView.h"
 #include "patients/PatientTreeWidget.h"

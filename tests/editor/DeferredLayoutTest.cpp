@@ -4,8 +4,8 @@
 #include "EditorTesting.h"
 #include "support/QtPrinters.h"
 
-#include "editor/InlineObjects.h"
-#include "editor/PageLayout.h"
+#include "editor/internal/InlineObjects.h"
+#include "editor/internal/PageLayout.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>

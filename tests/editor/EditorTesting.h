@@ -1,13 +1,13 @@
 #pragma once
 
 #include "editor/DocumentEditor.h"
-#include "editor/EditController.h"
-#include "editor/EditorDocument.h"
-#include "editor/EditorView.h"
-#include "editor/PagePainter.h"
-#include "editor/RevisionEditing.h"
-#include "editor/SheetText.h"
-#include "editor/TextMarks.h"
+#include "editor/internal/EditController.h"
+#include "editor/internal/EditorDocument.h"
+#include "editor/internal/EditorView.h"
+#include "editor/internal/PagePainter.h"
+#include "editor/internal/RevisionEditing.h"
+#include "editor/internal/SheetText.h"
+#include "editor/internal/TextMarks.h"
 
 #include <QImage>
 #include <QPainter>

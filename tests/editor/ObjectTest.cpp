@@ -1,7 +1,7 @@
 #include "EditorTesting.h"
 #include "support/QtPrinters.h"
 
-#include "editor/PageLayout.h"
+#include "editor/internal/PageLayout.h"
 
 #include <QFile>
 #include <QTemporaryDir>

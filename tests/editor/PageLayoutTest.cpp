@@ -1,8 +1,8 @@
 #include "EditorTesting.h"
 #include "support/QtPrinters.h"
 
-#include "editor/PageLayout.h"
-#include "editor/SheetText.h"
+#include "editor/internal/PageLayout.h"
+#include "editor/internal/SheetText.h"
 
 #include <QTextBlock>
 #include <QTextTable>

@@ -2,7 +2,7 @@
 #include "SampleRecord.h"
 #include "support/QtPrinters.h"
 
-#include "editor/InlineObjects.h"
+#include "editor/internal/InlineObjects.h"
 
 #include <QFile>
 #include <QTemporaryDir>

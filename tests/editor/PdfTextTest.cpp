@@ -1,8 +1,9 @@
 #include "EditorTesting.h"
 #include "support/QtPrinters.h"
 
-#include "editor/PdfTextLayer.h"
-#include "editor/Printing.h"
+#include "editor/internal/PdfTextLayer.h"
+#include "editor/internal/PrinterOutput.h"
+#include "editor/internal/Printing.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -116,7 +117,7 @@ TEST_F(PdfText, ExportedAndPrintedFilesReadBackAsTheRecordsText)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file("printed.pdf"));
-    ASSERT_TRUE(Printing::print(printer, *editor->document().activeSheetText()));
+    ASSERT_TRUE(PrinterOutput::print(printer, *editor->document().activeSheetText()));
     EXPECT_EQ(pdfText(file("printed.pdf")), ExpectedText);
 
     // Qt's own file for the same pages reads otherwise; this is what the correction is for.

@@ -4,7 +4,7 @@
 #include "data/Records.h"
 #include "data/Sql.h"
 #include "editor/DocumentEditor.h"
-#include "editor/EditorDocument.h"
+#include "editor/internal/EditorDocument.h"
 #include "records/DemoRecords.h"
 #include "records/TraceRules.h"
 

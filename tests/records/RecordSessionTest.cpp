@@ -5,7 +5,7 @@
 
 #include "core/WorkContext.h"
 #include "data/WorkContextLoader.h"
-#include "editor/EditorDocument.h"
+#include "editor/internal/EditorDocument.h"
 #include "records/RecordSession.h"
 
 using namespace Fixtures;
