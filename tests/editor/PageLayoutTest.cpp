@@ -1,6 +1,7 @@
 #include "EditorTesting.h"
 #include "support/QtPrinters.h"
 
+#include "editor/internal/EditorParts.h"
 #include "editor/internal/PageLayout.h"
 #include "editor/internal/SheetText.h"
 
@@ -18,7 +19,7 @@ const QString Line34 =
 
 SheetText* pages(DocumentEditor& e)
 {
-    return e.document().activeSheetText();
+    return EditorParts::document(e).activeSheetText();
 }
 
 PageLayout* layoutOf(DocumentEditor& e)

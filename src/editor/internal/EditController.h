@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/internal/Internals.h"
+
 #include "editor/EditRequest.h"
 #include "editor/internal/RevisionEditing.h"
 

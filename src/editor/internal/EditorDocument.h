@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/internal/Internals.h"
+
 #include "editor/internal/PictureStore.h"
 #include "editor/internal/RevisionTable.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/internal/Internals.h"
+
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QPointer>

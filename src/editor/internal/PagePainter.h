@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/internal/Internals.h"
+
 #include "editor/internal/PageLayout.h"
 
 #include <QRectF>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/internal/Internals.h"
+
 class QPrinter;
 class SheetText;
 

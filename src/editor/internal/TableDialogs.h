@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/internal/Internals.h"
+
 #include <QDialog>
 #include <QSize>
 #include <QTextCharFormat>

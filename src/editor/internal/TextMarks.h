@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/internal/Internals.h"
+
 #include <QTextFormat>
 
 // Format properties the editor adds to Qt's own. A revision mark is only the id of a

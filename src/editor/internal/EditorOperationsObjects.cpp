@@ -1,18 +1,15 @@
 // Pictures in the text, and pictures, lines and rectangles placed on pages. Objects the program
 // places (continuation-print masks go into read-only documents) are placed in any mode; changes
 // the user asks for are commands the host sees. Every change is one undo step of the sheet.
-#include "editor/DocumentEditor.h"
+#include "editor/internal/EditorOperations.h"
 
 #include "editor/internal/EditController.h"
 #include "editor/internal/EditorDocument.h"
-#include "editor/internal/EditorView.h"
-#include "editor/internal/ObjectPropertiesDialog.h"
 #include "editor/internal/PageLayout.h"
 #include "editor/internal/PagePainter.h"
 #include "editor/internal/SheetText.h"
 #include "editor/internal/SheetUndo.h"
 
-#include <QFileDialog>
 #include <QTextCursor>
 #include <algorithm>
 
@@ -63,7 +60,7 @@ void fixOnPage(const SheetText& sheet, PageObject& object)
 
 } // namespace
 
-void DocumentEditor::changeObjects(const std::function<void(std::vector<PageObject>&)>& change)
+void EditorOperations::changeObjects(const std::function<void(std::vector<PageObject>&)>& change)
 {
     SheetText* sheet = m_document->activeSheetText();
     std::vector<PageObject> objects = sheet->objects().snapshot();
@@ -71,10 +68,10 @@ void DocumentEditor::changeObjects(const std::function<void(std::vector<PageObje
     SheetUndo::setObjects(*sheet, std::move(objects));
 }
 
-int DocumentEditor::objectCommand(
+int EditorOperations::objectCommand(
     const QString& name, const std::function<void(std::vector<PageObject>&, PageObject&)>& change)
 {
-    const int id = m_view->selectedObject();
+    const int id = m_caret->selectedObject();
     if (!id || !m_document->activeSheetText()->objects().find(id))
         return 1;
     bool valid = true;
@@ -94,7 +91,7 @@ int DocumentEditor::objectCommand(
     return done && valid ? 0 : 1;
 }
 
-int DocumentEditor::insertObject(const PageObject& object)
+int EditorOperations::insertObject(const PageObject& object)
 {
     SheetText* sheet = m_document->activeSheetText();
     if (!withinLimits(object) || sheet->objects().size() >= PageObjects::MaxObjects)
@@ -109,15 +106,7 @@ int DocumentEditor::insertObject(const PageObject& object)
     return 0;
 }
 
-int DocumentEditor::InsertPicture()
-{
-    const QString file = QFileDialog::getOpenFileName(
-        this, QStringLiteral("插入图片"), QString(),
-        QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp *.gif);;所有文件 (*)"));
-    return file.isEmpty() ? 1 : InsertPicture(file);
-}
-
-int DocumentEditor::InsertPicture(const QString& file)
+int EditorOperations::InsertPicture(const QString& file)
 {
     const QImage image = PictureStore::readFile(file);
     SheetText* sheet = m_document->activeSheetText();
@@ -132,16 +121,16 @@ int DocumentEditor::InsertPicture(const QString& file)
     format.setName(sheet->pictures()->add(image));
     format.setWidth(size.width());
     format.setHeight(size.height());
-    QTextCursor cursor = m_view->textCursor();
+    QTextCursor cursor = m_caret->cursor();
     if (!m_controller->insertSpecial(cursor, QStringLiteral("InsertPicture"),
                                      QString(QChar::ObjectReplacementCharacter), format)) {
         return 1;
     }
-    m_view->setTextCursor(cursor);
+    m_caret->setCursor(cursor);
     return 0;
 }
 
-int DocumentEditor::InsertPictureFile(int x, int y, const QString& file, int height, int width)
+int EditorOperations::InsertPictureFile(int x, int y, const QString& file, int height, int width)
 {
     const QImage image = PictureStore::readFile(file);
     SheetText* sheet = m_document->activeSheetText();
@@ -149,28 +138,28 @@ int DocumentEditor::InsertPictureFile(int x, int y, const QString& file, int hei
         return 1;
     PageObject object;
     object.kind = ObjectKind::Picture;
-    object.page = m_view->currentPage();
+    object.page = m_caret->currentPage();
     object.box = QRect(x, y, width, height);
     object.picture = sheet->pictures()->add(image);
     return insertObject(object);
 }
 
-int DocumentEditor::InsertLine(int x, int y, int width, int height)
+int EditorOperations::InsertLine(int x, int y, int width, int height)
 {
     PageObject object;
     object.kind = ObjectKind::Line;
-    object.page = m_view->currentPage();
+    object.page = m_caret->currentPage();
     object.box = QRect(x, y, width, height);
     return insertObject(object);
 }
 
-int DocumentEditor::InsertRectangle(int x, int y, int width, int height)
+int EditorOperations::InsertRectangle(int x, int y, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return 1;
     PageObject object;
     object.kind = ObjectKind::Rectangle;
-    object.page = m_view->currentPage();
+    object.page = m_caret->currentPage();
     object.box = QRect(x, y, width, height);
     return insertObject(object);
 }
@@ -178,12 +167,12 @@ int DocumentEditor::InsertRectangle(int x, int y, int width, int height)
 // A line or rectangle drawn by the user hangs from the caret's line, so that it moves with the
 // text. It starts inside the text's width, where all of it shows even when the caret stands at
 // the end of a line, and selected, ready to be dragged where it belongs.
-int DocumentEditor::insertAtCaret(const QString& command, PageObject object)
+int EditorOperations::insertAtCaret(const QString& command, PageObject object)
 {
     SheetText* sheet = m_document->activeSheetText();
-    if (m_view->document() != sheet)
+    if (m_caret->story() != sheet)
         return 1;
-    const QTextCursor cursor = m_view->textCursor();
+    const QTextCursor cursor = m_caret->cursor();
     const PageLayout* layout = sheet->pageLayout();
     const QRectF caret = layout->caretRect(cursor.position());
     const QRectF body = layout->geometry().body;
@@ -195,23 +184,23 @@ int DocumentEditor::insertAtCaret(const QString& command, PageObject object)
     int result = 1;
     m_controller->documentCommand(command, [&] { result = insertObject(object); });
     if (result == 0)
-        m_view->selectObject(sheet->objects().lastInserted());
+        m_caret->selectObject(sheet->objects().lastInserted());
     return result;
 }
 
-int DocumentEditor::InsertLine()
+int EditorOperations::InsertLine()
 {
     PageObject object;
     object.kind = ObjectKind::Line;
     // Just under the caret's line.
-    const QTextCursor cursor = m_view->textCursor();
+    const QTextCursor cursor = m_caret->cursor();
     const double lineHeight =
         m_document->activeSheetText()->pageLayout()->caretRect(cursor.position()).height();
     object.box = QRect(0, tenths(lineHeight) + 10, 600, 0);
     return insertAtCaret(QStringLiteral("InsertLine"), object);
 }
 
-int DocumentEditor::InsertRectangle()
+int EditorOperations::InsertRectangle()
 {
     PageObject object;
     object.kind = ObjectKind::Rectangle;
@@ -219,7 +208,7 @@ int DocumentEditor::InsertRectangle()
     return insertAtCaret(QStringLiteral("InsertRectangle"), object);
 }
 
-int DocumentEditor::NameLastObject(const QString& name)
+int EditorOperations::NameLastObject(const QString& name)
 {
     SheetText* sheet = m_document->activeSheetText();
     const int id = sheet->objects().lastInserted();
@@ -234,24 +223,13 @@ int DocumentEditor::NameLastObject(const QString& name)
     return 0;
 }
 
-int DocumentEditor::SelectObject(const QString& name)
-{
-    const std::vector<int> ids = m_document->activeSheetText()->objects().named(name);
-    if (ids.empty())
-        return 1;
-    if (m_view->story() != EditorView::Story::Body)
-        m_view->editStory(EditorView::Story::Body);
-    m_view->selectObject(ids.back());
-    return 0;
-}
-
-int DocumentEditor::LockObject(bool lock)
+int EditorOperations::LockObject(bool lock)
 {
     return objectCommand(QStringLiteral("LockObject"),
                          [&](std::vector<PageObject>&, PageObject& o) { o.locked = lock; });
 }
 
-int DocumentEditor::LockObjectByName(const QString& name, int lock)
+int EditorOperations::LockObjectByName(const QString& name, int lock)
 {
     const std::vector<int> ids = m_document->activeSheetText()->objects().named(name);
     if (ids.empty())
@@ -265,7 +243,7 @@ int DocumentEditor::LockObjectByName(const QString& name, int lock)
     return 0;
 }
 
-int DocumentEditor::LockAbsolute()
+int EditorOperations::LockAbsolute()
 {
     const SheetText& sheet = *m_document->activeSheetText();
     return objectCommand(QStringLiteral("LockAbsolute"),
@@ -276,7 +254,7 @@ int DocumentEditor::LockAbsolute()
                          });
 }
 
-int DocumentEditor::SendToBack()
+int EditorOperations::SendToBack()
 {
     return objectCommand(
         QStringLiteral("SendToBack"), [&](std::vector<PageObject>& objects, PageObject& o) {
@@ -288,7 +266,7 @@ int DocumentEditor::SendToBack()
         });
 }
 
-int DocumentEditor::SetFollowText(bool follow)
+int EditorOperations::SetFollowText(bool follow)
 {
     const SheetText& sheet = *m_document->activeSheetText();
     return objectCommand(QStringLiteral("SetFollowText"),
@@ -317,7 +295,7 @@ int alignedLeft(const PageSetup& setup, const PageObject& o, int side)
 
 } // namespace
 
-int DocumentEditor::AlignObjectLeft()
+int EditorOperations::AlignObjectLeft()
 {
     const PageSetup setup = GetPageSetup();
     return objectCommand(QStringLiteral("AlignObjectLeft"),
@@ -326,7 +304,7 @@ int DocumentEditor::AlignObjectLeft()
                          });
 }
 
-int DocumentEditor::AlignObjectRight()
+int EditorOperations::AlignObjectRight()
 {
     const PageSetup setup = GetPageSetup();
     return objectCommand(
@@ -334,7 +312,7 @@ int DocumentEditor::AlignObjectRight()
         [&](std::vector<PageObject>&, PageObject& o) { o.box.moveLeft(alignedLeft(setup, o, 1)); });
 }
 
-int DocumentEditor::AlignObjectCentre()
+int EditorOperations::AlignObjectCentre()
 {
     const PageSetup setup = GetPageSetup();
     return objectCommand(
@@ -342,44 +320,37 @@ int DocumentEditor::AlignObjectCentre()
         [&](std::vector<PageObject>&, PageObject& o) { o.box.moveLeft(alignedLeft(setup, o, 0)); });
 }
 
-int DocumentEditor::DeleteObject()
+int EditorOperations::DeleteObject()
 {
-    const int id = m_view->selectedObject();
+    const int id = m_caret->selectedObject();
     const int result = objectCommand(
         QStringLiteral("DeleteObject"), [&](std::vector<PageObject>& objects, PageObject&) {
             std::erase_if(objects, [&](const PageObject& o) { return o.id == id; });
         });
     if (result == 0)
-        m_view->selectObject(0);
+        m_caret->selectObject(0);
     return result;
 }
 
-int DocumentEditor::ObjectPropertiesDialog()
+int EditorOperations::setObjectProperties(const QString& name, const PageObject& chosen)
 {
     const SheetText& sheet = *m_document->activeSheetText();
-    const PageObject* current = sheet.objects().find(m_view->selectedObject());
-    if (!current)
-        return 1;
-    const auto chosen = ::ObjectPropertiesDialog::ask(this, *current);
-    if (!chosen)
-        return 1;
-    return objectCommand(QStringLiteral("ObjectPropertiesDialog"),
-                         [&](std::vector<PageObject>&, PageObject& o) {
-                             const bool followed = o.followsText;
-                             const int anchor = o.anchor;
-                             o = *chosen;
-                             o.followsText = followed;
-                             o.anchor = anchor;
-                             if (chosen->followsText && !followed)
-                                 followText(sheet, o);
-                             else if (!chosen->followsText && followed)
-                                 fixOnPage(sheet, o);
-                         });
+    return objectCommand(name, [&](std::vector<PageObject>&, PageObject& o) {
+        const bool followed = o.followsText;
+        const int anchor = o.anchor;
+        o = chosen;
+        o.followsText = followed;
+        o.anchor = anchor;
+        if (chosen.followsText && !followed)
+            followText(sheet, o);
+        else if (!chosen.followsText && followed)
+            fixOnPage(sheet, o);
+    });
 }
 
 // The user dragged the selected object; one that follows the text hangs from the line it was
 // dropped at.
-int DocumentEditor::moveObject(int page, const QRect& box)
+int EditorOperations::moveObject(int page, const QRect& box)
 {
     const SheetText& sheet = *m_document->activeSheetText();
     return objectCommand(QStringLiteral("MoveObject"),
@@ -393,7 +364,7 @@ int DocumentEditor::moveObject(int page, const QRect& box)
                          });
 }
 
-std::vector<PageObject> DocumentEditor::GetObjects() const
+std::vector<PageObject> EditorOperations::GetObjects() const
 {
     return m_document->activeSheetText()->objects().snapshot();
 }

@@ -1,19 +1,13 @@
-// Formatting and the clipboard: each a command at the caret of the story being edited.
-#include "editor/DocumentEditor.h"
+// Formatting, finding and moving the caret: each at the caret of the story being edited.
+#include "editor/internal/EditorOperations.h"
 
 #include "editor/internal/EditController.h"
 #include "editor/internal/EditorDocument.h"
-#include "editor/internal/EditorView.h"
-#include "editor/internal/FindDialog.h"
-#include "editor/internal/ParagraphDialog.h"
 #include "editor/internal/RevisionEditing.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QFontDialog>
-#include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <cmath>
 
 namespace {
 
@@ -23,23 +17,23 @@ constexpr double MaxPoints = 1638;
 
 } // namespace
 
-int DocumentEditor::atCaret(const QString& name, const std::function<void(QTextCursor&)>& change,
-                            bool inReadOnlyTables)
+int EditorOperations::atCaret(const QString& name, const std::function<void(QTextCursor&)>& change,
+                              bool inReadOnlyTables)
 {
-    QTextCursor cursor = m_view->textCursor();
+    QTextCursor cursor = m_caret->cursor();
     if (!m_controller->command(cursor, name, change, inReadOnlyTables))
         return 1;
-    m_view->setTextCursor(cursor);
+    m_caret->setCursor(cursor);
     return 0;
 }
 
-int DocumentEditor::mergeCharFormat(const QString& name, const QTextCharFormat& format)
+int EditorOperations::mergeCharFormat(const QString& name, const QTextCharFormat& format)
 {
     // Without a selection the format waits at the caret for what is typed next.
     return atCaret(name, [&](QTextCursor& c) { c.mergeCharFormat(format); });
 }
 
-double DocumentEditor::FontSizePoints(double size)
+double EditorOperations::FontSizePoints(double size)
 {
     if (size < 0) {
         const double code = -size;
@@ -50,7 +44,7 @@ double DocumentEditor::FontSizePoints(double size)
     return size >= 1 && size <= MaxPoints ? size : 0;
 }
 
-int DocumentEditor::SetFontName(const QString& family)
+int EditorOperations::SetFontName(const QString& family)
 {
     if (family.trimmed().isEmpty())
         return 1;
@@ -59,7 +53,7 @@ int DocumentEditor::SetFontName(const QString& family)
     return mergeCharFormat(QStringLiteral("SetFontName"), format);
 }
 
-int DocumentEditor::SetFontSize(double size)
+int EditorOperations::SetFontSize(double size)
 {
     const double points = FontSizePoints(size);
     if (points <= 0)
@@ -69,28 +63,28 @@ int DocumentEditor::SetFontSize(double size)
     return mergeCharFormat(QStringLiteral("SetFontSize"), format);
 }
 
-int DocumentEditor::SetBold(bool on)
+int EditorOperations::SetBold(bool on)
 {
     QTextCharFormat format;
     format.setFontWeight(on ? QFont::Bold : QFont::Normal);
     return mergeCharFormat(QStringLiteral("SetBold"), format);
 }
 
-int DocumentEditor::SetItalic(bool on)
+int EditorOperations::SetItalic(bool on)
 {
     QTextCharFormat format;
     format.setFontItalic(on);
     return mergeCharFormat(QStringLiteral("SetItalic"), format);
 }
 
-int DocumentEditor::SetUnderline(bool on)
+int EditorOperations::SetUnderline(bool on)
 {
     QTextCharFormat format;
     format.setFontUnderline(on);
     return mergeCharFormat(QStringLiteral("SetUnderline"), format);
 }
 
-int DocumentEditor::SetScript(int script)
+int EditorOperations::SetScript(int script)
 {
     static const QTextCharFormat::VerticalAlignment Scripts[] = {QTextCharFormat::AlignNormal,
                                                                  QTextCharFormat::AlignSuperScript,
@@ -102,7 +96,7 @@ int DocumentEditor::SetScript(int script)
     return mergeCharFormat(QStringLiteral("SetScript"), format);
 }
 
-int DocumentEditor::SetAlignment(int alignment)
+int EditorOperations::SetAlignment(int alignment)
 {
     static const Qt::Alignment Alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight,
                                                Qt::AlignJustify};
@@ -114,27 +108,14 @@ int DocumentEditor::SetAlignment(int alignment)
                    [&](QTextCursor& c) { c.mergeBlockFormat(format); });
 }
 
-int DocumentEditor::SetParagraphFormat(const QTextBlockFormat& format)
+int EditorOperations::SetParagraphFormat(const QTextBlockFormat& format)
 {
     return atCaret(QStringLiteral("SetParagraphFormat"),
                    [&](QTextCursor& c) { c.mergeBlockFormat(format); });
 }
 
-int DocumentEditor::FontDialog()
-{
-    const QTextCursor cursor = m_view->textCursor();
-    QFont current = cursor.charFormat().font().resolve(cursor.document()->defaultFont());
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, current, this, QStringLiteral("字体"));
-    if (!ok)
-        return 1;
-    QTextCharFormat format;
-    format.setFont(font, QTextCharFormat::FontPropertiesSpecifiedOnly);
-    return mergeCharFormat(QStringLiteral("FontDialog"), format);
-}
-
-int DocumentEditor::ReplaceParagraphFormat(const QTextBlockFormat& format,
-                                           const QTextCharFormat& charFormat)
+int EditorOperations::ReplaceParagraphFormat(const QTextBlockFormat& format,
+                                             const QTextCharFormat& charFormat)
 {
     return atCaret(QStringLiteral("ReplaceParagraphFormat"), [&](QTextCursor& c) {
         c.setBlockFormat(format);
@@ -144,87 +125,32 @@ int DocumentEditor::ReplaceParagraphFormat(const QTextBlockFormat& format,
     });
 }
 
-int DocumentEditor::ParagraphDialog()
+int EditorOperations::InsertParagraphBreak()
 {
-    const QTextCursor cursor = m_view->textCursor();
-    const QFont font = cursor.charFormat().font().resolve(cursor.document()->defaultFont());
-    const double characterWidth =
-        PageUnits::pointsToPixels(font.pointSizeF() > 0 ? font.pointSizeF() : 12);
-    const auto format = ::ParagraphDialog::ask(this, cursor.blockFormat(), characterWidth);
-    return format ? SetParagraphFormat(*format) : 1;
-}
-
-int DocumentEditor::InsertParagraphBreak()
-{
-    QTextCursor cursor = m_view->textCursor();
+    QTextCursor cursor = m_caret->cursor();
     if (!m_controller->insertText(cursor, QStringLiteral("\n")))
         return 1;
-    m_view->setTextCursor(cursor);
+    m_caret->setCursor(cursor);
     return 0;
 }
 
-int DocumentEditor::SelectAll()
+int EditorOperations::DeleteSelection()
 {
-    m_view->selectAll();
-    return 0;
-}
-
-int DocumentEditor::Cut()
-{
-    QTextCursor cursor = m_view->textCursor();
-    if (!m_controller->cut(cursor, [this] { m_view->copy(); }))
-        return 1;
-    m_view->setTextCursor(cursor);
-    return 0;
-}
-
-int DocumentEditor::Copy()
-{
-    if (!m_view->textCursor().hasSelection())
-        return 1;
-    m_view->copy();
-    return 0;
-}
-
-int DocumentEditor::Paste()
-{
-    QTextCursor cursor = m_view->textCursor();
-    if (!m_controller->insertMimeData(cursor, QApplication::clipboard()->mimeData(),
-                                      EditKind::Paste)) {
-        return 1;
-    }
-    m_view->setTextCursor(cursor);
-    return 0;
-}
-
-int DocumentEditor::PastePlain()
-{
-    QMimeData plain;
-    plain.setText(QApplication::clipboard()->text());
-    QTextCursor cursor = m_view->textCursor();
-    if (plain.text().isEmpty() || !m_controller->insertMimeData(cursor, &plain, EditKind::Paste))
-        return 1;
-    m_view->setTextCursor(cursor);
-    return 0;
-}
-
-int DocumentEditor::DeleteSelection()
-{
-    QTextCursor cursor = m_view->textCursor();
+    QTextCursor cursor = m_caret->cursor();
     if (!cursor.hasSelection())
         return 1;
     if (!m_controller->remove(cursor, EditController::Reach::NextCharacter, 0, {}))
         return 1;
-    m_view->setTextCursor(cursor);
+    m_caret->setCursor(cursor);
     return 0;
 }
 
 // Struck-out text is not searched: the match must read the way the text does.
-int DocumentEditor::Find(const QString& text, bool matchCase)
+int EditorOperations::Find(const QString& text, bool matchCase)
 {
     if (text.isEmpty())
         return 1;
-    const QTextDocument* story = m_view->document();
+    const QTextDocument* story = m_caret->story();
     const QTextDocument::FindFlags flags =
         matchCase ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags();
     auto visible = [&](const QTextCursor& found) {
@@ -234,14 +160,14 @@ int DocumentEditor::Find(const QString& text, bool matchCase)
         }
         return true;
     };
-    QTextCursor from = m_view->textCursor();
+    QTextCursor from = m_caret->cursor();
     from.setPosition(from.selectionEnd());
     for (int round = 0; round < 2; ++round) {
         QTextCursor found = story->find(text, from, flags);
         while (!found.isNull() && !visible(found))
             found = story->find(text, found, flags);
         if (!found.isNull()) {
-            m_view->setTextCursor(found);
+            m_caret->setCursor(found);
             return 0;
         }
         from = QTextCursor(const_cast<QTextDocument*>(story));
@@ -249,29 +175,24 @@ int DocumentEditor::Find(const QString& text, bool matchCase)
     return 1;
 }
 
-int DocumentEditor::MoveCaret(QTextCursor::MoveOperation operation, int count)
+int EditorOperations::MoveCaret(QTextCursor::MoveOperation operation, int count)
 {
     if (count < 0)
         return 1;
-    QTextCursor cursor = m_view->textCursor();
+    QTextCursor cursor = m_caret->cursor();
     cursor.clearSelection();
     if (count > 0 && !cursor.movePosition(operation, QTextCursor::MoveAnchor, count))
         return 1;
-    m_view->setTextCursor(cursor);
+    m_caret->setCursor(cursor);
     return 0;
 }
 
-int DocumentEditor::FindDialog()
+int EditorOperations::MoveCaretToStart()
 {
-    // One find window per editor: asking again brings it back instead of stacking another.
-    if (auto* open = findChild<::FindDialog*>(); open && open->isVisible()) {
-        open->raise();
-        open->activateWindow();
-        return 0;
-    }
-    auto* dialog = new ::FindDialog(
-        [this](const QString& text, bool matchCase) { return Find(text, matchCase) == 0; }, this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
+    // Setting the position lays out only the first paragraph; moving there as a cursor moves
+    // would lay out everything down to wherever the caret was.
+    QTextCursor start = m_caret->cursor();
+    start.setPosition(0);
+    m_caret->setCursor(start);
     return 0;
 }

@@ -1,16 +1,14 @@
 // Tables at the caret. Every change is a command: the host sees it, the mode applies, a
 // read-only table refuses it, and it is one undo step. Nothing may make a table the stored form
 // could not read back: its limits on rows, columns, cells and nesting hold here too.
-#include "editor/DocumentEditor.h"
+#include "editor/internal/EditorOperations.h"
 
 #include "editor/internal/DocumentXml.h"
 #include "editor/internal/EditController.h"
 #include "editor/internal/EditorDocument.h"
-#include "editor/internal/EditorView.h"
 #include "editor/internal/PageLayout.h"
 #include "editor/internal/RevisionEditing.h"
 #include "editor/internal/SheetText.h"
-#include "editor/internal/TableDialogs.h"
 #include "editor/internal/TextMarks.h"
 
 #include <QTextCursor>
@@ -115,9 +113,9 @@ void strikeCells(QTextTable* table, int row, int rows, int column, int columns, 
 
 } // namespace
 
-QTextTable* DocumentEditor::caretTable(int* row, int* rows, int* column, int* columns) const
+QTextTable* EditorOperations::caretTable(int* row, int* rows, int* column, int* columns) const
 {
-    const QTextCursor cursor = m_view->textCursor();
+    const QTextCursor cursor = m_caret->cursor();
     QTextTable* table = cursor.currentTable();
     if (!table)
         return nullptr;
@@ -133,8 +131,8 @@ QTextTable* DocumentEditor::caretTable(int* row, int* rows, int* column, int* co
     return table;
 }
 
-int DocumentEditor::tableCommand(const QString& name,
-                                 const std::function<bool(QTextTable*, int, int, int, int)>& change)
+int EditorOperations::tableCommand(
+    const QString& name, const std::function<bool(QTextTable*, int, int, int, int)>& change)
 {
     int row = 0, rows = 0, column = 0, columns = 0;
     if (!caretTable(&row, &rows, &column, &columns))
@@ -145,13 +143,7 @@ int DocumentEditor::tableCommand(const QString& name,
     return failed || !done ? 1 : 0;
 }
 
-int DocumentEditor::InsertTable()
-{
-    const auto size = TableSizeDialog::ask(this);
-    return size ? InsertTable(size->height(), size->width()) : 1;
-}
-
-int DocumentEditor::InsertTable(int rows, int columns)
+int EditorOperations::InsertTable(int rows, int columns)
 {
     if (columns < 1 || columns > DocumentXml::MaxTableColumns)
         return 1;
@@ -168,12 +160,12 @@ int DocumentEditor::InsertTable(int rows, int columns)
     return InsertTable(rows, columns, format);
 }
 
-int DocumentEditor::InsertTable(int rows, int columns, const QTextTableFormat& format)
+int EditorOperations::InsertTable(int rows, int columns, const QTextTableFormat& format)
 {
     if (rows < 1 || columns < 1 || rows > DocumentXml::MaxTableRows ||
         columns > DocumentXml::MaxTableColumns ||
         documentCells(*m_document) + rows * columns > DocumentXml::MaxTableCells ||
-        nesting(m_view->textCursor()) + 1 > DocumentXml::MaxTableDepth) {
+        nesting(m_caret->cursor()) + 1 > DocumentXml::MaxTableDepth) {
         return 1;
     }
     return atCaret(QStringLiteral("InsertTable"), [&](QTextCursor& c) {
@@ -182,7 +174,7 @@ int DocumentEditor::InsertTable(int rows, int columns, const QTextTableFormat& f
     });
 }
 
-int DocumentEditor::InsertRowBefore()
+int EditorOperations::InsertRowBefore()
 {
     return tableCommand(
         QStringLiteral("InsertRowBefore"), [&](QTextTable* t, int r, int, int, int) {
@@ -194,7 +186,7 @@ int DocumentEditor::InsertRowBefore()
         });
 }
 
-int DocumentEditor::InsertRowAfter()
+int EditorOperations::InsertRowAfter()
 {
     return tableCommand(
         QStringLiteral("InsertRowAfter"), [&](QTextTable* t, int r, int n, int, int) {
@@ -206,7 +198,7 @@ int DocumentEditor::InsertRowAfter()
         });
 }
 
-int DocumentEditor::DeleteRow()
+int EditorOperations::DeleteRow()
 {
     EditAuthor who = m_controller->author();
     return tableCommand(QStringLiteral("DeleteRow"), [&](QTextTable* t, int r, int n, int, int) {
@@ -220,7 +212,7 @@ int DocumentEditor::DeleteRow()
     });
 }
 
-int DocumentEditor::InsertColumnBefore()
+int EditorOperations::InsertColumnBefore()
 {
     return tableCommand(
         QStringLiteral("InsertColumnBefore"), [&](QTextTable* t, int, int, int c, int) {
@@ -235,7 +227,7 @@ int DocumentEditor::InsertColumnBefore()
         });
 }
 
-int DocumentEditor::InsertColumnAfter()
+int EditorOperations::InsertColumnAfter()
 {
     return tableCommand(
         QStringLiteral("InsertColumnAfter"), [&](QTextTable* t, int, int, int c, int n) {
@@ -250,7 +242,7 @@ int DocumentEditor::InsertColumnAfter()
         });
 }
 
-int DocumentEditor::DeleteColumn()
+int EditorOperations::DeleteColumn()
 {
     EditAuthor who = m_controller->author();
     return tableCommand(QStringLiteral("DeleteColumn"), [&](QTextTable* t, int, int, int c, int n) {
@@ -271,9 +263,9 @@ int DocumentEditor::DeleteColumn()
     });
 }
 
-int DocumentEditor::MergeTable()
+int EditorOperations::MergeTable()
 {
-    if (!m_view->textCursor().hasComplexSelection())
+    if (!m_caret->cursor().hasComplexSelection())
         return 1;
     return tableCommand(QStringLiteral("MergeTable"),
                         [&](QTextTable* t, int r, int n, int c, int m) {
@@ -282,7 +274,7 @@ int DocumentEditor::MergeTable()
                         });
 }
 
-int DocumentEditor::SplitTable()
+int EditorOperations::SplitTable()
 {
     return tableCommand(QStringLiteral("SplitTable"),
                         [&](QTextTable* t, int r, int n, int c, int m) {
@@ -293,14 +285,14 @@ int DocumentEditor::SplitTable()
                         });
 }
 
-int DocumentEditor::EqualRowHeights()
+int EditorOperations::EqualRowHeights()
 {
     int row = 0, rows = 0, column = 0, columns = 0;
     QTextTable* table = caretTable(&row, &rows, &column, &columns);
     if (!table)
         return 1;
     const std::vector<double> heights =
-        m_document->activeSheetText() == m_view->document()
+        m_document->activeSheetText() == m_caret->story()
             ? m_document->activeSheetText()->pageLayout()->rowHeights(table)
             : std::vector<double>();
     if (heights.empty())
@@ -321,7 +313,7 @@ int DocumentEditor::EqualRowHeights()
     });
 }
 
-int DocumentEditor::EqualColumnWidths()
+int EditorOperations::EqualColumnWidths()
 {
     return tableCommand(
         QStringLiteral("EqualColumnWidths"), [&](QTextTable* t, int, int, int, int) {
@@ -334,7 +326,7 @@ int DocumentEditor::EqualColumnWidths()
         });
 }
 
-int DocumentEditor::SetTableFormat(const QTextTableFormat& format)
+int EditorOperations::SetTableFormat(const QTextTableFormat& format)
 {
     return tableCommand(QStringLiteral("SetTableFormat"), [&](QTextTable* t, int, int, int, int) {
         QTextTableFormat f = t->format();
@@ -344,38 +336,7 @@ int DocumentEditor::SetTableFormat(const QTextTableFormat& format)
     });
 }
 
-int DocumentEditor::TableFormatDialog()
-{
-    int row = 0, rows = 0, column = 0, columns = 0;
-    QTextTable* table = caretTable(&row, &rows, &column, &columns);
-    if (!table)
-        return 1;
-    ::TableFormatDialog::Look current;
-    current.table = table->format();
-    current.cellAlignment = table->cellAt(row, column).format().verticalAlignment();
-    const auto look = ::TableFormatDialog::ask(this, current);
-    if (!look)
-        return 1;
-    return tableCommand(QStringLiteral("TableFormatDialog"),
-                        [&](QTextTable* t, int, int, int, int) {
-                            QTextTableFormat f = t->format();
-                            f.merge(look->table);
-                            t->setFormat(f);
-                            for (int r = 0; r < t->rows(); ++r) {
-                                for (int c = 0; c < t->columns(); ++c) {
-                                    QTextTableCell cell = t->cellAt(r, c);
-                                    if (cell.row() != r || cell.column() != c)
-                                        continue;
-                                    QTextCharFormat cellFormat = cell.format();
-                                    cellFormat.setVerticalAlignment(look->cellAlignment);
-                                    cell.setFormat(cellFormat);
-                                }
-                            }
-                            return true;
-                        });
-}
-
-int DocumentEditor::ConvertCell()
+int EditorOperations::ConvertCell()
 {
     return tableCommand(
         QStringLiteral("ConvertCell"), [&](QTextTable* t, int r, int n, int c, int m) {
@@ -401,7 +362,7 @@ int DocumentEditor::ConvertCell()
         });
 }
 
-int DocumentEditor::SetTableReadOnly(bool readOnly)
+int EditorOperations::SetTableReadOnly(bool readOnly)
 {
     int row = 0, rows = 0, column = 0, columns = 0;
     if (!caretTable(&row, &rows, &column, &columns))
