@@ -4,7 +4,7 @@
 // first and last pages drawn, since layout and drawing walk whatever structure the text built.
 #include "editor/DocumentEditor.h"
 #include "editor/internal/EditorDocument.h"
-#include "editor/internal/EditorParts.h"
+#include "editor/internal/EditorInternals.h"
 #include "editor/internal/PagePainter.h"
 #include "editor/internal/SheetText.h"
 
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     QApplication::processEvents();
-    EditorDocument& document = EditorParts::document(*editor);
+    EditorDocument& document = EditorInternals::document(*editor);
     for (int i = 0; i < document.sheetCount(); ++i) {
         const SheetText& sheet = *document.sheetText(i);
         QImage page(64, 90, QImage::Format_RGB32);

@@ -5,7 +5,7 @@
 #include "BenchDocument.h"
 #include "editor/DocumentEditor.h"
 #include "editor/internal/EditController.h"
-#include "editor/internal/EditorParts.h"
+#include "editor/internal/EditorInternals.h"
 #include "editor/internal/EditorView.h"
 #include "editor/internal/PageLayout.h"
 #include "editor/internal/Printing.h"
@@ -45,10 +45,10 @@ void BM_LayoutIntoPages(benchmark::State& state)
 void BM_RepaintOnePage(benchmark::State& state)
 {
     DocumentEditor editor;
-    buildBenchDocument(EditorParts::document(editor));
+    buildBenchDocument(EditorInternals::document(editor));
     editor.resize(900, 1200);
     editor.show();
-    EditorView* view = EditorParts::view(editor);
+    EditorView* view = EditorInternals::view(editor);
     view->setZoom(100);
     QImage target(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -91,12 +91,12 @@ void BM_ExportPdf(benchmark::State& state)
 void BM_TrackedKeystrokeWithLayout(benchmark::State& state)
 {
     DocumentEditor editor;
-    buildLongRecord(EditorParts::document(editor), HundredPages);
+    buildLongRecord(EditorInternals::document(editor), HundredPages);
     editor.resize(900, 1000);
     editor.show();
     editor.SetUserName(QStringLiteral("医生0:1"));
     editor.SetRevisionMode(true);
-    SheetText* sheet = EditorParts::document(editor).activeSheetText();
+    SheetText* sheet = EditorInternals::document(editor).activeSheetText();
     sheet->pageLayout()->ensureLayout();
     QRandomGenerator random(42);
     std::vector<double> ms;
@@ -105,14 +105,14 @@ void BM_TrackedKeystrokeWithLayout(benchmark::State& state)
         const int at = int(random.bounded(sheet->characterCount() - 1));
         QTextCursor cursor(sheet);
         cursor.setPosition(at);
-        EditorParts::view(editor)->setTextCursor(cursor);
-        EditorParts::controller(editor).breakGroup();
+        EditorInternals::view(editor)->setTextCursor(cursor);
+        EditorInternals::controller(editor).breakGroup();
         QElapsedTimer timer;
         state.ResumeTiming();
         timer.start();
-        QTextCursor typing = EditorParts::view(editor)->textCursor();
-        EditorParts::controller(editor).type(typing, QStringLiteral("字"), 0, {});
-        EditorParts::view(editor)->setTextCursor(typing);
+        QTextCursor typing = EditorInternals::view(editor)->textCursor();
+        EditorInternals::controller(editor).type(typing, QStringLiteral("字"), 0, {});
+        EditorInternals::view(editor)->setTextCursor(typing);
         sheet->pageLayout()->ensureLayout();
         ms.push_back(timer.nsecsElapsed() / 1e6);
     }

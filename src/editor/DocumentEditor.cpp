@@ -2,8 +2,8 @@
 
 #include "editor/internal/EditController.h"
 #include "editor/internal/EditorDocument.h"
+#include "editor/internal/EditorInternals.h"
 #include "editor/internal/EditorOperations.h"
-#include "editor/internal/EditorParts.h"
 #include "editor/internal/EditorView.h"
 #include "editor/internal/Ruler.h"
 
@@ -563,17 +563,17 @@ void DocumentEditor::SetMessageTitle(const QString& title)
     m_messageTitle = title;
 }
 
-EditorDocument& EditorParts::document(DocumentEditor& editor)
+EditorDocument& EditorInternals::document(DocumentEditor& editor)
 {
     return *editor.m_document;
 }
 
-EditController& EditorParts::controller(DocumentEditor& editor)
+EditController& EditorInternals::controller(DocumentEditor& editor)
 {
     return *editor.m_controller;
 }
 
-EditorView* EditorParts::view(DocumentEditor& editor)
+EditorView* EditorInternals::view(DocumentEditor& editor)
 {
     return editor.m_view;
 }

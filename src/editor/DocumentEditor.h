@@ -284,8 +284,8 @@ signals:
 private:
     // The operations run at the page view's caret.
     class ViewCaret;
-    // The editor's own tests reach its parts through this.
-    friend struct EditorParts;
+    // The editor's own tests reach its model, controller and view through this.
+    friend struct EditorInternals;
 
     QPrinter& printer();
     void updateTabs();

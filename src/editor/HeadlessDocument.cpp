@@ -48,7 +48,7 @@ private:
 
 } // namespace
 
-struct HeadlessDocument::Parts
+struct HeadlessDocument::Model
 {
     EditorDocument document;
     EditController controller{&document};
@@ -56,10 +56,10 @@ struct HeadlessDocument::Parts
     EditorOperations operations{&document, &controller, &caret};
 };
 
-HeadlessDocument::HeadlessDocument() : m_parts(std::make_unique<Parts>())
+HeadlessDocument::HeadlessDocument() : m_model(std::make_unique<Model>())
 {
-    OwnCaret* caret = &m_parts->caret;
-    QObject::connect(&m_parts->document, &EditorDocument::activeSheetChanged, &m_parts->document,
+    OwnCaret* caret = &m_model->caret;
+    QObject::connect(&m_model->document, &EditorDocument::activeSheetChanged, &m_model->document,
                      [caret](QTextDocument* sheet) { caret->showSheet(sheet); });
 }
 
@@ -67,121 +67,121 @@ HeadlessDocument::~HeadlessDocument() = default;
 
 int HeadlessDocument::LoadFromText(const QString& text)
 {
-    return m_parts->operations.LoadFromText(text);
+    return m_model->operations.LoadFromText(text);
 }
 
 QString HeadlessDocument::SaveToText() const
 {
-    return m_parts->operations.SaveToText();
+    return m_model->operations.SaveToText();
 }
 
 int HeadlessDocument::NewDocument()
 {
-    return m_parts->operations.NewDocument();
+    return m_model->operations.NewDocument();
 }
 
 QString HeadlessDocument::GetPlainText() const
 {
-    return m_parts->operations.GetPlainText();
+    return m_model->operations.GetPlainText();
 }
 
 int HeadlessDocument::GetPageCount() const
 {
-    return m_parts->operations.GetPageCount();
+    return m_model->operations.GetPageCount();
 }
 
 int HeadlessDocument::SetUserName(const QString& name)
 {
-    return m_parts->operations.SetUserName(name);
+    return m_model->operations.SetUserName(name);
 }
 
 int HeadlessDocument::SetRevisionMode(bool on)
 {
-    return m_parts->operations.SetRevisionMode(on);
+    return m_model->operations.SetRevisionMode(on);
 }
 
 int HeadlessDocument::SetRevisionTime(const QDateTime& time)
 {
-    return m_parts->operations.SetRevisionTime(time);
+    return m_model->operations.SetRevisionTime(time);
 }
 
 int HeadlessDocument::SetRevisionInsertColor(const QString& user, int color)
 {
-    return m_parts->operations.SetRevisionInsertColor(user, color);
+    return m_model->operations.SetRevisionInsertColor(user, color);
 }
 
 int HeadlessDocument::SetRevisionDeleteColor(const QString& user, int color)
 {
-    return m_parts->operations.SetRevisionDeleteColor(user, color);
+    return m_model->operations.SetRevisionDeleteColor(user, color);
 }
 
 int HeadlessDocument::GetRevisionInsertColor(const QString& user) const
 {
-    return m_parts->operations.GetRevisionInsertColor(user);
+    return m_model->operations.GetRevisionInsertColor(user);
 }
 
 int HeadlessDocument::GetRevisionDeleteColor(const QString& user) const
 {
-    return m_parts->operations.GetRevisionDeleteColor(user);
+    return m_model->operations.GetRevisionDeleteColor(user);
 }
 
 QStringList HeadlessDocument::GetRevisionAuthors() const
 {
-    return m_parts->operations.GetRevisionAuthors();
+    return m_model->operations.GetRevisionAuthors();
 }
 
 int HeadlessDocument::InsertText(const QString& text)
 {
-    return m_parts->operations.InsertText(text);
+    return m_model->operations.InsertText(text);
 }
 
 int HeadlessDocument::InsertParagraphBreak()
 {
-    return m_parts->operations.InsertParagraphBreak();
+    return m_model->operations.InsertParagraphBreak();
 }
 
 int HeadlessDocument::ReplaceAll(const QString& find, const QString& replacement, int options)
 {
-    return m_parts->operations.ReplaceAll(find, replacement, options);
+    return m_model->operations.ReplaceAll(find, replacement, options);
 }
 
 int HeadlessDocument::Find(const QString& text, bool matchCase)
 {
-    return m_parts->operations.Find(text, matchCase);
+    return m_model->operations.Find(text, matchCase);
 }
 
 int HeadlessDocument::MoveCaret(QTextCursor::MoveOperation operation, int count)
 {
-    return m_parts->operations.MoveCaret(operation, count);
+    return m_model->operations.MoveCaret(operation, count);
 }
 
 int HeadlessDocument::SetFontName(const QString& family)
 {
-    return m_parts->operations.SetFontName(family);
+    return m_model->operations.SetFontName(family);
 }
 
 int HeadlessDocument::SetFontSize(double size)
 {
-    return m_parts->operations.SetFontSize(size);
+    return m_model->operations.SetFontSize(size);
 }
 
 int HeadlessDocument::SetBold(bool on)
 {
-    return m_parts->operations.SetBold(on);
+    return m_model->operations.SetBold(on);
 }
 
 int HeadlessDocument::ReplaceParagraphFormat(const QTextBlockFormat& format,
                                              const QTextCharFormat& charFormat)
 {
-    return m_parts->operations.ReplaceParagraphFormat(format, charFormat);
+    return m_model->operations.ReplaceParagraphFormat(format, charFormat);
 }
 
 int HeadlessDocument::InsertTable(int rows, int columns, const QTextTableFormat& format)
 {
-    return m_parts->operations.InsertTable(rows, columns, format);
+    return m_model->operations.InsertTable(rows, columns, format);
 }
 
 int HeadlessDocument::InsertPicture(const QString& file)
 {
-    return m_parts->operations.InsertPicture(file);
+    return m_model->operations.InsertPicture(file);
 }

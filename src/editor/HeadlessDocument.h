@@ -62,6 +62,6 @@ public:
     int InsertPicture(const QString& file);
 
 private:
-    struct Parts;
-    std::unique_ptr<Parts> m_parts;
+    struct Model;
+    std::unique_ptr<Model> m_model;
 };

@@ -4,7 +4,7 @@
 #include "EditorTesting.h"
 #include "support/QtPrinters.h"
 
-#include "editor/internal/EditorParts.h"
+#include "editor/internal/EditorInternals.h"
 #include "editor/internal/InlineObjects.h"
 #include "editor/internal/PageLayout.h"
 
@@ -68,7 +68,7 @@ int fullPageCount()
 
 PageLayout* layoutOf(DocumentEditor& e)
 {
-    return EditorParts::document(e).activeSheetText()->pageLayout();
+    return EditorInternals::document(e).activeSheetText()->pageLayout();
 }
 
 // Opening as the record window does: loaded into the shown editor, and drawn once.
@@ -77,7 +77,7 @@ std::unique_ptr<DocumentEditor> openShown()
     auto editor = makeEditor();
     editor->show();
     EXPECT_EQ(editor->LoadFromText(longRecord()), 0);
-    EditorParts::view(*editor)->viewport()->grab();
+    EditorInternals::view(*editor)->viewport()->grab();
     return editor;
 }
 
@@ -129,7 +129,7 @@ int pdfPages(const QString& path)
 TEST(DeferredLayout, TheFirstPagesAreDrawnAtOnceAndTheRestFollowsFromTheEventLoop)
 {
     auto editor = openShown();
-    EditorView* view = EditorParts::view(*editor);
+    EditorView* view = EditorInternals::view(*editor);
     ASSERT_GT(fullPageCount(), 10);
     // Drawing laid out the first pages only.
     EXPECT_FALSE(layoutOf(*editor)->isComplete());
@@ -182,25 +182,26 @@ const WholeDocumentCall WholeDocumentCalls[] = {
     {"CaretPutAtTheEnd",
      [](DocumentEditor& e) {
          setCaret(e, sheet(e)->characterCount() - 1);
-         EXPECT_EQ(EditorParts::view(e)->currentPage(), fullPageCount() - 1);
-         EXPECT_TRUE(
-             EditorParts::view(e)->viewport()->rect().contains(EditorParts::view(e)->cursorRect()));
+         EXPECT_EQ(EditorInternals::view(e)->currentPage(), fullPageCount() - 1);
+         EXPECT_TRUE(EditorInternals::view(e)->viewport()->rect().contains(
+             EditorInternals::view(e)->cursorRect()));
      }},
     {"ControlEnd",
      [](DocumentEditor& e) {
-         QTest::keyClick(EditorParts::view(e), Qt::Key_End, Qt::ControlModifier);
-         EXPECT_EQ(EditorParts::view(e)->textCursor().position(), sheet(e)->characterCount() - 1);
-         EXPECT_EQ(EditorParts::view(e)->currentPage(), fullPageCount() - 1);
-         EXPECT_TRUE(
-             EditorParts::view(e)->viewport()->rect().contains(EditorParts::view(e)->cursorRect()));
+         QTest::keyClick(EditorInternals::view(e), Qt::Key_End, Qt::ControlModifier);
+         EXPECT_EQ(EditorInternals::view(e)->textCursor().position(),
+                   sheet(e)->characterCount() - 1);
+         EXPECT_EQ(EditorInternals::view(e)->currentPage(), fullPageCount() - 1);
+         EXPECT_TRUE(EditorInternals::view(e)->viewport()->rect().contains(
+             EditorInternals::view(e)->cursorRect()));
      }},
     {"FindOnTheLastPage",
      [](DocumentEditor& e) {
          ASSERT_EQ(e.Find(LastWords), 0);
-         EXPECT_EQ(EditorParts::view(e)->textCursor().selectedText(), LastWords);
-         EXPECT_EQ(EditorParts::view(e)->currentPage(), fullPageCount() - 1);
-         EXPECT_TRUE(
-             EditorParts::view(e)->viewport()->rect().contains(EditorParts::view(e)->cursorRect()));
+         EXPECT_EQ(EditorInternals::view(e)->textCursor().selectedText(), LastWords);
+         EXPECT_EQ(EditorInternals::view(e)->currentPage(), fullPageCount() - 1);
+         EXPECT_TRUE(EditorInternals::view(e)->viewport()->rect().contains(
+             EditorInternals::view(e)->cursorRect()));
      }},
 };
 
@@ -222,17 +223,17 @@ TEST(DeferredLayout, TypingWhileThePagesBelowAreLaidOutKeepsTextAndLayoutRight)
 {
     auto editor = openShown();
     setCaret(*editor, 0);
-    EditorParts::view(*editor)->setFocus();
+    EditorInternals::view(*editor)->setFocus();
     // A slice of background layout may run between any two keys.
     for (const char* key : {"a", "b", "c"}) {
-        QTest::keyClicks(EditorParts::view(*editor), QString::fromLatin1(key));
+        QTest::keyClicks(EditorInternals::view(*editor), QString::fromLatin1(key));
         QCoreApplication::processEvents();
     }
-    QTest::keyClick(EditorParts::view(*editor), Qt::Key_Return);
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_Return);
     QInputMethodEvent typed;
     typed.setCommitString(Prose.repeated(3));
-    QApplication::sendEvent(EditorParts::view(*editor), &typed);
-    EditorParts::view(*editor)->viewport()->grab();
+    QApplication::sendEvent(EditorInternals::view(*editor), &typed);
+    EditorInternals::view(*editor)->viewport()->grab();
     ASSERT_FALSE(layoutOf(*editor)->isComplete());
     processEventsUntilLaidOut(*editor);
 
@@ -240,7 +241,7 @@ TEST(DeferredLayout, TypingWhileThePagesBelowAreLaidOutKeepsTextAndLayoutRight)
                                                   Prose.repeated(2) + u'0'));
     EXPECT_TRUE(editor->GetPlainText().endsWith(LastWords));
     const QString afterTyping = signature(sheet(*editor));
-    const int shownPages = EditorParts::view(*editor)->pageCount();
+    const int shownPages = EditorInternals::view(*editor)->pageCount();
     EXPECT_EQ(afterTyping, relaidOut(*editor));
     EXPECT_EQ(shownPages, editor->GetPageCount());
 }

@@ -1,7 +1,7 @@
 #include "EditorTesting.h"
 #include "support/QtPrinters.h"
 
-#include "editor/internal/EditorParts.h"
+#include "editor/internal/EditorInternals.h"
 #include "editor/internal/PageLayout.h"
 #include "editor/internal/SheetText.h"
 
@@ -19,7 +19,7 @@ const QString Line34 =
 
 SheetText* pages(DocumentEditor& e)
 {
-    return EditorParts::document(e).activeSheetText();
+    return EditorInternals::document(e).activeSheetText();
 }
 
 PageLayout* layoutOf(DocumentEditor& e)

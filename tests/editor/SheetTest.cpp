@@ -86,8 +86,8 @@ TEST(Sheets, TwoTemplateClicksLeaveOneTemplateSheetWithTheSecond)
 TEST(Sheets, RenameRefusesAbsentEmptyAndTakenNames)
 {
     auto editor = makeEditor();
-    EditorParts::document(*editor).appendSheet(EditorDocument::newSheetDocument(),
-                                               QStringLiteral("b"));
+    EditorInternals::document(*editor).appendSheet(EditorDocument::newSheetDocument(),
+                                                   QStringLiteral("b"));
     EXPECT_NE(editor->RenameSheet(QStringLiteral("nope"), QStringLiteral("c")), 0);
     EXPECT_NE(editor->RenameSheet(QStringLiteral("b"), QString()), 0);
     EXPECT_NE(editor->RenameSheet(QStringLiteral("b"), QStringLiteral("sheet1")), 0);
@@ -116,7 +116,7 @@ TEST(Sheets, PastedSheetBringsItsRevisionsAlong)
     EXPECT_EQ(raw(*target), QStringLiteral("ab源"));
     EXPECT_EQ(marks(*target, QStringLiteral("B:1")), "..i");
     EXPECT_EQ(
-        EditorParts::document(*target).revisions().colorsOf(QStringLiteral("B:1")).insertColor,
+        EditorInternals::document(*target).revisions().colorsOf(QStringLiteral("B:1")).insertColor,
         174111);
     target->SetActiveSheet(QStringLiteral("sheet1"));
     EXPECT_EQ(marks(*target), "i");
@@ -127,7 +127,7 @@ TEST(Modified, FollowsEditsAndSaves)
     auto editor = makeEditor();
     QSignalSpy spy(editor.get(), &DocumentEditor::ModifiedChanged);
     EXPECT_FALSE(editor->IsModified());
-    QTest::keyClick(EditorParts::view(*editor), 'a');
+    QTest::keyClick(EditorInternals::view(*editor), 'a');
     EXPECT_TRUE(editor->IsModified());
     editor->NotifySaved();
     EXPECT_FALSE(editor->IsModified());

@@ -176,7 +176,7 @@ TEST(Writing, TrackedEditsCarryTheGivenTimeUntilTheClockIsGivenBack)
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     ASSERT_EQ(editor->InsertText(QStringLiteral("乙")), 0);
 
-    const auto& records = EditorParts::document(*editor).revisions().records();
+    const auto& records = EditorInternals::document(*editor).revisions().records();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records.begin()->second.first, then);
     EXPECT_EQ(records.begin()->second.last, then);

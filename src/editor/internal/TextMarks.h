@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/internal/Internals.h"
+#include "editor/internal/Private.h"
 
 #include <QTextFormat>
 
