@@ -18,6 +18,7 @@
 #include "data/WorkContextLoader.h"
 #include "editor/DocumentEditor.h"
 #include "editor/EditorFonts.h"
+#include "editor/HeadlessDocument.h"
 #include "records/PrintWindow.h"
 #include "records/RecordSession.h"
 
@@ -50,7 +51,7 @@ const QString Paragraph = QStringLiteral(
     "分，律齐，各瓣膜听诊区未闻及病理性杂音，双下肢无水肿。继续目前治疗，密切观察病情变化。\n");
 
 // The superior's tracked corrections, spread through the whole record.
-QString withCorrections(DocumentEditor& e)
+QString withCorrections(HeadlessDocument& e)
 {
     e.SetUserName(QStringLiteral("周主任:1"));
     e.SetRevisionMode(true);
@@ -64,7 +65,7 @@ QString withCorrections(DocumentEditor& e)
 // placeholders, then a superior's tracked corrections spread through them.
 QString benchmarkRecord()
 {
-    DocumentEditor e;
+    HeadlessDocument e;
     for (int i = 0; i < 140; ++i)
         e.InsertText(Paragraph);
     return withCorrections(e);
@@ -75,7 +76,7 @@ QString benchmarkRecord()
 // corrections throughout.
 QString recordOfParagraphs(int paragraphs, int* pages)
 {
-    DocumentEditor e;
+    HeadlessDocument e;
     e.InsertText(Paragraph);
     QString filled = Paragraph;
     filled.replace(QStringLiteral("{姓名}"), QStringLiteral("陈建华"))
@@ -158,7 +159,7 @@ BenchDatabases& databases()
 // paragraph of text before each.
 QString pictureRecord(const QString& folder)
 {
-    DocumentEditor e;
+    HeadlessDocument e;
     for (int n = 0; n < 6; ++n) {
         QImage photo(1900, 1500, QImage::Format_RGB32);
         QRandomGenerator random(quint32(n + 1));

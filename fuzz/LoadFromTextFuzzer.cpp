@@ -3,9 +3,10 @@
 // saves to a text that loads back to the same text. What loads is also laid out on pages and its
 // first and last pages drawn, since layout and drawing walk whatever structure the text built.
 #include "editor/DocumentEditor.h"
-#include "editor/EditorDocument.h"
-#include "editor/PagePainter.h"
-#include "editor/SheetText.h"
+#include "editor/internal/EditorDocument.h"
+#include "editor/internal/EditorInternals.h"
+#include "editor/internal/PagePainter.h"
+#include "editor/internal/SheetText.h"
 
 #include <QApplication>
 #include <QImage>
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     QApplication::processEvents();
-    EditorDocument& document = editor->document();
+    EditorDocument& document = EditorInternals::document(*editor);
     for (int i = 0; i < document.sheetCount(); ++i) {
         const SheetText& sheet = *document.sheetText(i);
         QImage page(64, 90, QImage::Format_RGB32);

@@ -1,6 +1,6 @@
 #include "BenchDocument.h"
 
-#include "editor/TextMarks.h"
+#include "editor/internal/TextMarks.h"
 
 #include <QTextCursor>
 #include <QTextTable>

@@ -6,11 +6,11 @@
 #include "../BenchClock.h"
 #include "BenchDocument.h"
 #include "editor/DocumentEditor.h"
-#include "editor/DocumentXml.h"
-#include "editor/EditController.h"
 #include "editor/EditorFonts.h"
-#include "editor/RevisionEditing.h"
-#include "editor/SheetText.h"
+#include "editor/internal/DocumentXml.h"
+#include "editor/internal/EditController.h"
+#include "editor/internal/RevisionEditing.h"
+#include "editor/internal/SheetText.h"
 
 #include <QApplication>
 #include <QImage>

@@ -4,11 +4,12 @@
 // median and 16 ms at the 95th percentile.
 #include "BenchDocument.h"
 #include "editor/DocumentEditor.h"
-#include "editor/EditController.h"
-#include "editor/EditorView.h"
-#include "editor/PageLayout.h"
-#include "editor/Printing.h"
-#include "editor/SheetText.h"
+#include "editor/internal/EditController.h"
+#include "editor/internal/EditorInternals.h"
+#include "editor/internal/EditorView.h"
+#include "editor/internal/PageLayout.h"
+#include "editor/internal/Printing.h"
+#include "editor/internal/SheetText.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -44,10 +45,10 @@ void BM_LayoutIntoPages(benchmark::State& state)
 void BM_RepaintOnePage(benchmark::State& state)
 {
     DocumentEditor editor;
-    buildBenchDocument(editor.document());
+    buildBenchDocument(EditorInternals::document(editor));
     editor.resize(900, 1200);
     editor.show();
-    EditorView* view = editor.view();
+    EditorView* view = EditorInternals::view(editor);
     view->setZoom(100);
     QImage target(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -90,12 +91,12 @@ void BM_ExportPdf(benchmark::State& state)
 void BM_TrackedKeystrokeWithLayout(benchmark::State& state)
 {
     DocumentEditor editor;
-    buildLongRecord(editor.document(), HundredPages);
+    buildLongRecord(EditorInternals::document(editor), HundredPages);
     editor.resize(900, 1000);
     editor.show();
     editor.SetUserName(QStringLiteral("医生0:1"));
     editor.SetRevisionMode(true);
-    SheetText* sheet = editor.document().activeSheetText();
+    SheetText* sheet = EditorInternals::document(editor).activeSheetText();
     sheet->pageLayout()->ensureLayout();
     QRandomGenerator random(42);
     std::vector<double> ms;
@@ -104,14 +105,14 @@ void BM_TrackedKeystrokeWithLayout(benchmark::State& state)
         const int at = int(random.bounded(sheet->characterCount() - 1));
         QTextCursor cursor(sheet);
         cursor.setPosition(at);
-        editor.view()->setTextCursor(cursor);
-        editor.controller().breakGroup();
+        EditorInternals::view(editor)->setTextCursor(cursor);
+        EditorInternals::controller(editor).breakGroup();
         QElapsedTimer timer;
         state.ResumeTiming();
         timer.start();
-        QTextCursor typing = editor.view()->textCursor();
-        editor.controller().type(typing, QStringLiteral("字"), 0, {});
-        editor.view()->setTextCursor(typing);
+        QTextCursor typing = EditorInternals::view(editor)->textCursor();
+        EditorInternals::controller(editor).type(typing, QStringLiteral("字"), 0, {});
+        EditorInternals::view(editor)->setTextCursor(typing);
         sheet->pageLayout()->ensureLayout();
         ms.push_back(timer.nsecsElapsed() / 1e6);
     }

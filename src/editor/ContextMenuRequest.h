@@ -7,13 +7,13 @@
 class ContextMenuRequest
 {
 public:
-    explicit ContextMenuRequest(QPoint globalPosition) : globalPosition_(globalPosition) {}
+    explicit ContextMenuRequest(QPoint globalPosition) : m_globalPosition(globalPosition) {}
 
-    QPoint globalPosition() const { return globalPosition_; }
-    void suppressOwnMenu() { suppressed_ = true; }
-    bool isOwnMenuSuppressed() const { return suppressed_; }
+    QPoint globalPosition() const { return m_globalPosition; }
+    void suppressOwnMenu() { m_suppressed = true; }
+    bool isOwnMenuSuppressed() const { return m_suppressed; }
 
 private:
-    QPoint globalPosition_;
-    bool suppressed_ = false;
+    QPoint m_globalPosition;
+    bool m_suppressed = false;
 };

@@ -1,397 +1,579 @@
 #include "editor/DocumentEditor.h"
 
-#include "editor/DocumentXml.h"
-#include "editor/EditController.h"
-#include "editor/EditorDocument.h"
-#include "editor/EditorView.h"
-#include "editor/Ruler.h"
-#include "editor/SheetText.h"
-#include "editor/TextMarks.h"
+#include "editor/internal/EditController.h"
+#include "editor/internal/EditorDocument.h"
+#include "editor/internal/EditorInternals.h"
+#include "editor/internal/EditorOperations.h"
+#include "editor/internal/EditorView.h"
+#include "editor/internal/Ruler.h"
 
 #include <QGridLayout>
 #include <QPrinter>
 #include <QSignalBlocker>
 #include <QTabBar>
 
-namespace {
-
-// CopySheet and PasteSheet pass a sheet between the editors of this program, not through the
-// system clipboard, so a user's clipboard is left alone.
-QString& copiedSheet()
+class DocumentEditor::ViewCaret : public EditorOperations::Caret
 {
-    static QString text;
-    return text;
-}
+public:
+    explicit ViewCaret(EditorView* view) : m_view(view) {}
 
-} // namespace
+    QTextCursor cursor() const override { return m_view->textCursor(); }
+    void setCursor(const QTextCursor& cursor) override { m_view->setTextCursor(cursor); }
+    QTextDocument* story() const override { return m_view->document(); }
+    int currentPage() const override { return m_view->currentPage(); }
+    int selectedObject() const override { return m_view->selectedObject(); }
+    void selectObject(int id) override { m_view->selectObject(id); }
+    void recolourMarks() override { m_view->refreshMarks(); }
+
+private:
+    EditorView* m_view;
+};
 
 DocumentEditor::DocumentEditor(QWidget* parent)
-    : QWidget(parent), document_(new EditorDocument(this)),
-      controller_(new EditController(document_, this)),
-      view_(new EditorView(*controller_, document_->revisions(), this)),
-      horizontalRuler_(new Ruler(Qt::Horizontal, view_, this)),
-      verticalRuler_(new Ruler(Qt::Vertical, view_, this)), tabs_(new QTabBar(this))
+    : QWidget(parent), m_document(new EditorDocument(this)),
+      m_controller(new EditController(m_document, this)),
+      m_view(new EditorView(*m_controller, m_document->revisions(), this)),
+      m_horizontalRuler(new Ruler(Qt::Horizontal, m_view, this)),
+      m_verticalRuler(new Ruler(Qt::Vertical, m_view, this)), m_tabs(new QTabBar(this)),
+      m_caret(std::make_unique<ViewCaret>(m_view)),
+      m_operations(std::make_unique<EditorOperations>(m_document, m_controller, m_caret.get()))
 {
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(horizontalRuler_, 0, 1);
-    layout->addWidget(verticalRuler_, 1, 0);
-    layout->addWidget(view_, 1, 1);
-    layout->addWidget(tabs_, 2, 0, 1, 2);
-    tabs_->setShape(QTabBar::RoundedSouth);
-    tabs_->setFocusPolicy(Qt::NoFocus);
-    setFocusProxy(view_);
+    layout->addWidget(m_horizontalRuler, 0, 1);
+    layout->addWidget(m_verticalRuler, 1, 0);
+    layout->addWidget(m_view, 1, 1);
+    layout->addWidget(m_tabs, 2, 0, 1, 2);
+    m_tabs->setShape(QTabBar::RoundedSouth);
+    m_tabs->setFocusPolicy(Qt::NoFocus);
+    setFocusProxy(m_view);
 
-    connect(view_, &EditorView::viewChanged, horizontalRuler_, qOverload<>(&QWidget::update));
-    connect(view_, &EditorView::viewChanged, verticalRuler_, qOverload<>(&QWidget::update));
-    connect(controller_, &EditController::beforeEdit, this, &DocumentEditor::BeforeEdit);
-    connect(view_, &EditorView::objectDeleteRequested, this, [this] { DeleteObject(); });
-    connect(view_, &EditorView::objectMoveRequested, this,
-            [this](int, int page, const QRect& box) { moveObject(page, box); });
-    connect(view_, &EditorView::contextMenuRequested, this, &DocumentEditor::BeforeShowContextMenu);
-    connect(document_, &EditorDocument::modifiedChanged, this, &DocumentEditor::ModifiedChanged);
-    connect(document_, &EditorDocument::activeSheetChanged, this, [this](QTextDocument* sheet) {
-        view_->showSheet(sheet);
+    connect(m_view, &EditorView::viewChanged, m_horizontalRuler, qOverload<>(&QWidget::update));
+    connect(m_view, &EditorView::viewChanged, m_verticalRuler, qOverload<>(&QWidget::update));
+    connect(m_controller, &EditController::beforeEdit, this, &DocumentEditor::BeforeEdit);
+    connect(m_view, &EditorView::objectDeleteRequested, this, [this] { DeleteObject(); });
+    connect(m_view, &EditorView::objectMoveRequested, this,
+            [this](int, int page, const QRect& box) { m_operations->moveObject(page, box); });
+    connect(m_view, &EditorView::contextMenuRequested, this,
+            &DocumentEditor::BeforeShowContextMenu);
+    connect(m_document, &EditorDocument::modifiedChanged, this, &DocumentEditor::ModifiedChanged);
+    connect(m_document, &EditorDocument::activeSheetChanged, this, [this](QTextDocument* sheet) {
+        m_view->showSheet(sheet);
         updateTabs();
         emit ActiveSheetChanged(GetActiveSheetName());
     });
-    connect(document_, &EditorDocument::sheetsChanged, this, &DocumentEditor::updateTabs);
-    connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
+    connect(m_document, &EditorDocument::sheetsChanged, this, &DocumentEditor::updateTabs);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0)
-            document_->setActiveSheet(index);
+            m_document->setActiveSheet(index);
     });
-    view_->showSheet(document_->activeSheet());
+    m_view->showSheet(m_document->activeSheet());
     updateTabs();
 }
 
 DocumentEditor::~DocumentEditor()
 {
     // The view shows a sheet the document owns; it must go first.
-    delete view_;
-    view_ = nullptr;
+    delete m_view;
+    m_view = nullptr;
 }
 
 void DocumentEditor::updateTabs()
 {
-    if (!view_)
+    if (!m_view)
         return;
-    const QSignalBlocker blocker(tabs_);
-    while (tabs_->count() > document_->sheetCount())
-        tabs_->removeTab(tabs_->count() - 1);
-    for (int i = 0; i < document_->sheetCount(); ++i) {
-        if (i < tabs_->count())
-            tabs_->setTabText(i, document_->sheetName(i));
+    const QSignalBlocker blocker(m_tabs);
+    while (m_tabs->count() > m_document->sheetCount())
+        m_tabs->removeTab(m_tabs->count() - 1);
+    for (int i = 0; i < m_document->sheetCount(); ++i) {
+        if (i < m_tabs->count())
+            m_tabs->setTabText(i, m_document->sheetName(i));
         else
-            tabs_->addTab(document_->sheetName(i));
+            m_tabs->addTab(m_document->sheetName(i));
     }
-    tabs_->setCurrentIndex(document_->activeIndex());
+    m_tabs->setCurrentIndex(m_document->activeIndex());
 }
+
+// What needs no window is the document model's: EditorOperations, at the view's caret.
 
 int DocumentEditor::LoadFromText(const QString& text)
 {
-    auto loaded = DocumentXml::read(text);
-    if (!loaded)
-        return 1;
-    // Showing the new sheet colours its marks.
-    document_->replace(std::move(loaded->sheets), loaded->active, std::move(loaded->revisions),
-                       std::move(loaded->pictures));
-    controller_->breakGroup();
-    return 0;
+    return m_operations->LoadFromText(text);
 }
 
 QString DocumentEditor::SaveToText() const
 {
-    return DocumentXml::write(*document_);
+    return m_operations->SaveToText();
 }
 
 QString DocumentEditor::GetPlainText() const
 {
-    return RevisionEditing::visibleText(document_->activeSheet(), document_->revisions());
+    return m_operations->GetPlainText();
 }
 
 QString DocumentEditor::GetHeaderFooterText() const
 {
-    const SheetText* sheet = document_->activeSheetText();
-    if (!sheet || (!sheet->header() && !sheet->footer()))
-        return {};
-    QString text;
-    if (sheet->header())
-        text = RevisionEditing::visibleText(sheet->header(), document_->revisions());
-    text += QLatin1Char('\n');
-    if (sheet->footer())
-        text += RevisionEditing::visibleText(sheet->footer(), document_->revisions());
-    return text;
+    return m_operations->GetHeaderFooterText();
 }
 
 int DocumentEditor::NewDocument()
 {
-    document_->reset();
-    controller_->breakGroup();
-    return 0;
+    return m_operations->NewDocument();
 }
 
 int DocumentEditor::ReplaceAll(const QString& find, const QString& replacement, int options)
 {
-    if (find.isEmpty() || options < 0 || options > 1)
-        return 1;
-    controller_->replaceAll(find, replacement,
-                            options == 1 ? Qt::CaseInsensitive : Qt::CaseSensitive);
-    return 0;
+    return m_operations->ReplaceAll(find, replacement, options);
 }
 
 int DocumentEditor::InsertText(const QString& text)
 {
-    QTextCursor cursor = view_->textCursor();
-    if (!controller_->insertText(cursor, text))
-        return 1;
-    view_->setTextCursor(cursor);
-    return 0;
+    return m_operations->InsertText(text);
 }
 
 int DocumentEditor::DeleteSheet(const QString& name)
 {
-    document_->removeSheet(name);
-    return 0;
+    return m_operations->DeleteSheet(name);
 }
 
 int DocumentEditor::RenameSheet(const QString& from, const QString& to)
 {
-    return document_->renameSheet(from, to) ? 0 : 1;
+    return m_operations->RenameSheet(from, to);
 }
 
 QString DocumentEditor::GetActiveSheetName() const
 {
-    return document_->sheetName(document_->activeIndex());
+    return m_operations->GetActiveSheetName();
 }
 
 int DocumentEditor::SetActiveSheet(const QString& name)
 {
-    return document_->setActiveSheet(document_->indexOf(name)) ? 0 : 1;
+    return m_operations->SetActiveSheet(name);
 }
 
 QStringList DocumentEditor::GetSheetNames() const
 {
-    QStringList names;
-    for (int i = 0; i < document_->sheetCount(); ++i)
-        names << document_->sheetName(i);
-    return names;
+    return m_operations->GetSheetNames();
 }
 
 int DocumentEditor::CopySheet()
 {
-    copiedSheet() = DocumentXml::writeSheet(document_->activeSheet(), GetActiveSheetName(),
-                                            document_->revisions());
-    return 0;
+    return m_operations->CopySheet();
 }
 
 int DocumentEditor::PasteSheet()
 {
-    if (copiedSheet().isEmpty())
-        return 1;
-    auto loaded = DocumentXml::read(copiedSheet(), nullptr, &document_->revisions());
-    if (!loaded || loaded->sheets.size() != 1)
-        return 1;
-    // The pasted sheet's pictures join ours; one whose name we already use for another picture
-    // is renamed, or saving would keep only one of the two.
-    if (loaded->pictures) {
-        QHash<QString, QString> renamed;
-        PictureStore& ours = *document_->pictures();
-        for (auto it = loaded->pictures->all().constBegin();
-             it != loaded->pictures->all().constEnd(); ++it) {
-            if (!ours.contains(it.key())) {
-                ours.insert(it.key(), it.value());
-            } else if (ours.image(it.key()) != it.value()) {
-                renamed.insert(it.key(), ours.add(it.value()));
-            }
-        }
-        if (!renamed.isEmpty()) {
-            if (SheetText* sheet = SheetText::of(loaded->sheets.front().text.get()))
-                sheet->renamePictures(renamed);
-        }
-    }
-    document_->appendSheet(std::move(loaded->sheets.front().text), document_->freeSheetName());
-    return 0;
+    return m_operations->PasteSheet();
 }
 
 int DocumentEditor::SetDocumentMode(DocumentMode mode)
 {
-    return controller_->setMode(int(mode)) ? 0 : 1;
+    return m_operations->SetDocumentMode(int(mode));
 }
 
 int DocumentEditor::GetDocumentMode() const
 {
-    return controller_->mode();
+    return m_operations->GetDocumentMode();
 }
 
 int DocumentEditor::MarkField(const QString& name)
 {
-    QTextCursor cursor = view_->textCursor();
-    if (!cursor.hasSelection())
-        return 1;
-    const bool done =
-        controller_->command(cursor, QStringLiteral("MarkField"), [&](QTextCursor& c) {
-            QTextCharFormat field;
-            field.setProperty(TextMarks::Field, true);
-            field.setProperty(TextMarks::FieldName, name);
-            c.mergeCharFormat(field);
-        });
-    return done ? 0 : 1;
+    return m_operations->MarkField(name);
 }
 
 int DocumentEditor::InsertField(const QString& name, const QString& text)
 {
-    if (text.isEmpty())
-        return 1;
-    QTextCursor cursor = view_->textCursor();
-    const bool done =
-        controller_->command(cursor, QStringLiteral("InsertField"), [&](QTextCursor& c) {
-            QTextCharFormat format = c.charFormat();
-            format.setProperty(TextMarks::Field, true);
-            format.setProperty(TextMarks::FieldName, name);
-            c.insertText(text, format);
-        });
-    if (!done)
-        return 1;
-    view_->setTextCursor(cursor);
-    return 0;
+    return m_operations->InsertField(name, text);
 }
 
 int DocumentEditor::SetRevisionMode(bool on)
 {
-    controller_->setTracking(on);
-    return 0;
+    return m_operations->SetRevisionMode(on);
 }
 
 int DocumentEditor::GetRevisionMode() const
 {
-    return controller_->tracking() ? 1 : 0;
+    return m_operations->GetRevisionMode();
 }
 
 int DocumentEditor::SetUserName(const QString& name)
 {
-    controller_->setUserName(name);
-    return 0;
+    return m_operations->SetUserName(name);
 }
 
 QString DocumentEditor::GetUserName() const
 {
-    return controller_->userName();
+    return m_operations->GetUserName();
 }
 
 int DocumentEditor::SetRevisionTime(const QDateTime& time)
 {
-    if (time.isValid())
-        controller_->setClock([time] { return time; });
-    else
-        controller_->setClock({});
-    return 0;
+    return m_operations->SetRevisionTime(time);
 }
 
 int DocumentEditor::SetRevisionInsertColor(const QString& user, int color)
 {
-    if (color < 0 || color > RevisionTable::MaxColor)
-        return 1;
-    // Marks are coloured again over the whole document, which lays it out anew: skip that when
-    // the author already has this colour, as on every open of a record he marked before.
-    const auto& colors = document_->revisions().colors();
-    if (const auto it = colors.find(user); it != colors.end() && it->second.insertColor == color)
-        return 0;
-    document_->revisions().setInsertColor(user, color);
-    view_->refreshMarks();
-    return 0;
+    return m_operations->SetRevisionInsertColor(user, color);
 }
 
 int DocumentEditor::SetRevisionDeleteColor(const QString& user, int color)
 {
-    if (color < 0 || color > RevisionTable::MaxColor)
-        return 1;
-    // Marks are coloured again over the whole document, which lays it out anew: skip that when
-    // the author already has this colour, as on every open of a record he marked before.
-    const auto& colors = document_->revisions().colors();
-    if (const auto it = colors.find(user); it != colors.end() && it->second.deleteColor == color)
-        return 0;
-    document_->revisions().setDeleteColor(user, color);
-    view_->refreshMarks();
-    return 0;
+    return m_operations->SetRevisionDeleteColor(user, color);
 }
 
 int DocumentEditor::AcceptAllRevisions()
 {
-    controller_->acceptAll();
-    return 0;
+    return m_operations->AcceptAllRevisions();
+}
+
+QStringList DocumentEditor::GetRevisionAuthors() const
+{
+    return m_operations->GetRevisionAuthors();
 }
 
 int DocumentEditor::Undo()
 {
-    QTextCursor cursor = view_->textCursor();
-    if (!controller_->undo(cursor, false))
-        return 1;
-    view_->setTextCursor(cursor);
-    return 0;
+    return m_operations->Undo();
 }
 
 int DocumentEditor::Redo()
 {
-    QTextCursor cursor = view_->textCursor();
-    if (!controller_->redo(cursor, false))
-        return 1;
-    view_->setTextCursor(cursor);
-    return 0;
+    return m_operations->Redo();
 }
 
 int DocumentEditor::ClearUndoHistory()
 {
-    auto clear = [](QTextDocument* story) {
-        if (!story)
-            return;
-        const bool modified = story->isModified();
-        story->clearUndoRedoStacks();
-        // Qt keeps the saved state as a position on the stack it has just emptied: without
-        // setting it again, undoing an edit typed later would not bring the text back to saved.
-        if (!modified) {
-            const QSignalBlocker quiet(story);
-            story->setModified(true);
-            story->setModified(false);
-        }
-    };
-    for (int i = 0; i < document_->sheetCount(); ++i) {
-        clear(document_->sheet(i));
-        if (const SheetText* sheet = document_->sheetText(i)) {
-            clear(sheet->header());
-            clear(sheet->footer());
-        }
-    }
-    controller_->breakGroup();
-    return 0;
-}
-
-void DocumentEditor::ShowHorizontalRuler(bool show)
-{
-    horizontalRuler_->setVisible(show);
-}
-
-void DocumentEditor::ShowVerticalRuler(bool show)
-{
-    verticalRuler_->setVisible(show);
-}
-
-void DocumentEditor::SetContextMenuText(const QString& text)
-{
-    view_->setMenuTexts(text.split(u'\n'));
-}
-
-void DocumentEditor::SetMessageTitle(const QString& title)
-{
-    messageTitle_ = title;
+    return m_operations->ClearUndoHistory();
 }
 
 void DocumentEditor::NotifySaved()
 {
-    document_->markSaved();
+    m_operations->NotifySaved();
 }
 
 bool DocumentEditor::IsModified() const
 {
-    return document_->isModified();
+    return m_operations->IsModified();
+}
+
+int DocumentEditor::GetPageCount() const
+{
+    return m_operations->GetPageCount();
+}
+
+PageSetup DocumentEditor::GetPageSetup() const
+{
+    return m_operations->GetPageSetup();
+}
+
+int DocumentEditor::SetPageSetup(const PageSetup& setup)
+{
+    return m_operations->SetPageSetup(setup);
+}
+
+int DocumentEditor::InsertPageNumber()
+{
+    return m_operations->InsertPageNumber();
+}
+
+int DocumentEditor::InsertPageCount()
+{
+    return m_operations->InsertPageCount();
+}
+
+int DocumentEditor::InsertDate()
+{
+    return m_operations->InsertDate();
+}
+
+int DocumentEditor::SetFontName(const QString& family)
+{
+    return m_operations->SetFontName(family);
+}
+
+int DocumentEditor::SetFontSize(double size)
+{
+    return m_operations->SetFontSize(size);
+}
+
+int DocumentEditor::SetBold(bool on)
+{
+    return m_operations->SetBold(on);
+}
+
+int DocumentEditor::SetItalic(bool on)
+{
+    return m_operations->SetItalic(on);
+}
+
+int DocumentEditor::SetUnderline(bool on)
+{
+    return m_operations->SetUnderline(on);
+}
+
+int DocumentEditor::SetScript(int script)
+{
+    return m_operations->SetScript(script);
+}
+
+int DocumentEditor::SetAlignment(int alignment)
+{
+    return m_operations->SetAlignment(alignment);
+}
+
+int DocumentEditor::SetParagraphFormat(const QTextBlockFormat& format)
+{
+    return m_operations->SetParagraphFormat(format);
+}
+
+int DocumentEditor::ReplaceParagraphFormat(const QTextBlockFormat& format,
+                                           const QTextCharFormat& charFormat)
+{
+    return m_operations->ReplaceParagraphFormat(format, charFormat);
+}
+
+QTextCharFormat DocumentEditor::GetCharFormat(int position) const
+{
+    return m_operations->GetCharFormat(position);
+}
+
+int DocumentEditor::InsertParagraphBreak()
+{
+    return m_operations->InsertParagraphBreak();
+}
+
+int DocumentEditor::DeleteSelection()
+{
+    return m_operations->DeleteSelection();
+}
+
+int DocumentEditor::Find(const QString& text, bool matchCase)
+{
+    return m_operations->Find(text, matchCase);
+}
+
+int DocumentEditor::MoveCaret(QTextCursor::MoveOperation operation, int count)
+{
+    return m_operations->MoveCaret(operation, count);
+}
+
+int DocumentEditor::MoveCaretToStart()
+{
+    return m_operations->MoveCaretToStart();
+}
+
+int DocumentEditor::InsertTable(int rows, int columns)
+{
+    return m_operations->InsertTable(rows, columns);
+}
+
+int DocumentEditor::InsertTable(int rows, int columns, const QTextTableFormat& format)
+{
+    return m_operations->InsertTable(rows, columns, format);
+}
+
+int DocumentEditor::InsertRowBefore()
+{
+    return m_operations->InsertRowBefore();
+}
+
+int DocumentEditor::InsertRowAfter()
+{
+    return m_operations->InsertRowAfter();
+}
+
+int DocumentEditor::DeleteRow()
+{
+    return m_operations->DeleteRow();
+}
+
+int DocumentEditor::InsertColumnBefore()
+{
+    return m_operations->InsertColumnBefore();
+}
+
+int DocumentEditor::InsertColumnAfter()
+{
+    return m_operations->InsertColumnAfter();
+}
+
+int DocumentEditor::DeleteColumn()
+{
+    return m_operations->DeleteColumn();
+}
+
+int DocumentEditor::MergeTable()
+{
+    return m_operations->MergeTable();
+}
+
+int DocumentEditor::SplitTable()
+{
+    return m_operations->SplitTable();
+}
+
+int DocumentEditor::EqualRowHeights()
+{
+    return m_operations->EqualRowHeights();
+}
+
+int DocumentEditor::EqualColumnWidths()
+{
+    return m_operations->EqualColumnWidths();
+}
+
+int DocumentEditor::SetTableFormat(const QTextTableFormat& format)
+{
+    return m_operations->SetTableFormat(format);
+}
+
+int DocumentEditor::ConvertCell()
+{
+    return m_operations->ConvertCell();
+}
+
+int DocumentEditor::SetTableReadOnly(bool readOnly)
+{
+    return m_operations->SetTableReadOnly(readOnly);
+}
+
+int DocumentEditor::InsertPicture(const QString& file)
+{
+    return m_operations->InsertPicture(file);
+}
+
+int DocumentEditor::InsertPictureFile(int x, int y, const QString& file, int height, int width)
+{
+    return m_operations->InsertPictureFile(x, y, file, height, width);
+}
+
+int DocumentEditor::InsertLine()
+{
+    return m_operations->InsertLine();
+}
+
+int DocumentEditor::InsertRectangle()
+{
+    return m_operations->InsertRectangle();
+}
+
+int DocumentEditor::InsertLine(int x, int y, int width, int height)
+{
+    return m_operations->InsertLine(x, y, width, height);
+}
+
+int DocumentEditor::InsertRectangle(int x, int y, int width, int height)
+{
+    return m_operations->InsertRectangle(x, y, width, height);
+}
+
+int DocumentEditor::NameLastObject(const QString& name)
+{
+    return m_operations->NameLastObject(name);
+}
+
+int DocumentEditor::LockObject(bool lock)
+{
+    return m_operations->LockObject(lock);
+}
+
+int DocumentEditor::LockObjectByName(const QString& name, int lock)
+{
+    return m_operations->LockObjectByName(name, lock);
+}
+
+int DocumentEditor::LockAbsolute()
+{
+    return m_operations->LockAbsolute();
+}
+
+int DocumentEditor::SendToBack()
+{
+    return m_operations->SendToBack();
+}
+
+int DocumentEditor::SetFollowText(bool follow)
+{
+    return m_operations->SetFollowText(follow);
+}
+
+int DocumentEditor::AlignObjectLeft()
+{
+    return m_operations->AlignObjectLeft();
+}
+
+int DocumentEditor::AlignObjectRight()
+{
+    return m_operations->AlignObjectRight();
+}
+
+int DocumentEditor::AlignObjectCentre()
+{
+    return m_operations->AlignObjectCentre();
+}
+
+int DocumentEditor::DeleteObject()
+{
+    return m_operations->DeleteObject();
+}
+
+std::vector<PageObject> DocumentEditor::GetObjects() const
+{
+    return m_operations->GetObjects();
+}
+
+int DocumentEditor::GoToPage(int page)
+{
+    return m_operations->GoToPage(page);
+}
+
+int DocumentEditor::ExportPdf(const QString& path)
+{
+    return m_operations->ExportPdf(path);
+}
+
+int DocumentEditor::ExportPdf(const QString& path, int fromPage, int toPage)
+{
+    return m_operations->ExportPdf(path, fromPage, toPage);
+}
+
+double DocumentEditor::FontSizePoints(double size)
+{
+    return EditorOperations::FontSizePoints(size);
+}
+
+void DocumentEditor::ShowHorizontalRuler(bool show)
+{
+    m_horizontalRuler->setVisible(show);
+}
+
+void DocumentEditor::ShowVerticalRuler(bool show)
+{
+    m_verticalRuler->setVisible(show);
+}
+
+void DocumentEditor::SetContextMenuText(const QString& text)
+{
+    m_view->setMenuTexts(text.split(u'\n'));
+}
+
+void DocumentEditor::SetMessageTitle(const QString& title)
+{
+    m_messageTitle = title;
+}
+
+EditorDocument& EditorInternals::document(DocumentEditor& editor)
+{
+    return *editor.m_document;
+}
+
+EditController& EditorInternals::controller(DocumentEditor& editor)
+{
+    return *editor.m_controller;
+}
+
+EditorView* EditorInternals::view(DocumentEditor& editor)
+{
+    return editor.m_view;
 }

@@ -18,13 +18,12 @@
 
 class EditController;
 class EditorDocument;
+class EditorOperations;
 class EditorView;
 class QDateTime;
 class QPrinter;
 class QTabBar;
-class QTextTable;
 class Ruler;
-class SheetText;
 
 // What edits a document takes (see BeforeEdit below).
 enum class DocumentMode
@@ -52,6 +51,9 @@ enum class DocumentMode
 // table refuses every edit of its cells and structure, in every mode. Objects placed on pages by
 // the program (InsertPictureFile, NameLastObject, LockObjectByName, SelectObject) work in every
 // mode without the host; changes to objects the user asks for are commands.
+//
+// Keys, mouse and input-method events go to the page view, which is the editor's focusProxy().
+// To build or read a document without a window, use HeadlessDocument.
 class DocumentEditor : public QWidget
 {
     Q_OBJECT
@@ -105,6 +107,8 @@ public:
     int SetRevisionInsertColor(const QString& user, int color);
     int SetRevisionDeleteColor(const QString& user, int color);
     int AcceptAllRevisions();
+    // The author of every revision record of the document, in the order they were opened.
+    QStringList GetRevisionAuthors() const;
 
     int Undo();
     int Redo();
@@ -120,7 +124,7 @@ public:
     void SetContextMenuText(const QString& text);
     // The caption of the editor's own message boxes.
     void SetMessageTitle(const QString& title);
-    QString MessageTitle() const { return messageTitle_; }
+    QString MessageTitle() const { return m_messageTitle; }
 
     // Called after the document was stored: it is no longer modified.
     void NotifySaved();
@@ -174,6 +178,9 @@ public:
     // merging into theirs: `format` as their paragraph format, `charFormat` as that of their
     // paragraph marks and, at a caret, of what is typed next. Runs of text keep their own.
     int ReplaceParagraphFormat(const QTextBlockFormat& format, const QTextCharFormat& charFormat);
+    // The format of the character at `position` (counted from 0) of the active sheet's text; an
+    // empty format for a position the text does not have.
+    QTextCharFormat GetCharFormat(int position) const;
     int InsertParagraphBreak();
     int SelectAll();
     int Cut();
@@ -190,6 +197,9 @@ public:
     // (where Find leaves it: after the occurrence); a count of 0 only drops it. Non-zero, and
     // nothing changed, when the caret would not move (it cannot go there, or is there already).
     int MoveCaret(QTextCursor::MoveOperation operation, int count = 1);
+    // Puts the caret at the start of the story being edited, dropping a selection. Unlike
+    // MoveCaret(Start) it lays out only the first paragraph, not the text down to the caret.
+    int MoveCaretToStart();
     int FindDialog();
 
     // ---- Tables: the table at the caret ----
@@ -270,10 +280,6 @@ public:
     // position then go. Non-zero for a page the sheet does not have.
     int GoToPage(int page);
 
-    EditorDocument& document() { return *document_; }
-    EditController& controller() { return *controller_; }
-    EditorView* view() const { return view_; }
-
 signals:
     // Before each edit attempt; see the class comment.
     void BeforeEdit(EditRequest* request);
@@ -284,30 +290,22 @@ signals:
     void ActiveSheetChanged(const QString& name);
 
 private:
-    // Runs a command at the caret of the story being edited and keeps the caret it leaves.
-    int atCaret(const QString& name, const std::function<void(QTextCursor&)>& change,
-                bool inReadOnlyTables = false);
-    int mergeCharFormat(const QString& name, const QTextCharFormat& format);
-    // The table at the caret and the cell rectangle the caret or cell selection covers.
-    QTextTable* caretTable(int* row, int* rows, int* column, int* columns) const;
-    int tableCommand(const QString& name,
-                     const std::function<bool(QTextTable*, int, int, int, int)>& change);
-    // Records a change of the active sheet's objects as one undo step.
-    void changeObjects(const std::function<void(std::vector<PageObject>&)>& change);
-    int objectCommand(const QString& name,
-                      const std::function<void(std::vector<PageObject>&, PageObject&)>& change);
-    int insertObject(const PageObject& object);
-    int insertAtCaret(const QString& command, PageObject object);
-    int moveObject(int page, const QRect& box);
+    // The operations run at the page view's caret.
+    class ViewCaret;
+    // The editor's own tests reach its model, controller and view through this.
+    friend struct EditorInternals;
+
     QPrinter& printer();
     void updateTabs();
 
-    EditorDocument* document_;
-    EditController* controller_;
-    EditorView* view_;
-    Ruler* horizontalRuler_;
-    Ruler* verticalRuler_;
-    QTabBar* tabs_;
-    QString messageTitle_;
-    std::unique_ptr<QPrinter> printer_;
+    EditorDocument* m_document;
+    EditController* m_controller;
+    EditorView* m_view;
+    Ruler* m_horizontalRuler;
+    Ruler* m_verticalRuler;
+    QTabBar* m_tabs;
+    QString m_messageTitle;
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<ViewCaret> m_caret;
+    std::unique_ptr<EditorOperations> m_operations;
 };

@@ -24,24 +24,24 @@ class EditRequest
 {
 public:
     EditRequest(EditKind kind, QString text, int key = 0, Qt::KeyboardModifiers modifiers = {})
-        : kind_(kind), text_(std::move(text)), key_(key), modifiers_(modifiers)
+        : m_kind(kind), m_text(std::move(text)), m_key(key), m_modifiers(modifiers)
     {}
 
-    EditKind kind() const { return kind_; }
+    EditKind kind() const { return m_kind; }
     // The text the edit would enter (typed, committed, pasted, dropped or inserted); empty for
     // deletions, cuts and undo.
-    const QString& text() const { return text_; }
+    const QString& text() const { return m_text; }
     // The key for keyboard edits (a Qt::Key), 0 otherwise.
-    int key() const { return key_; }
-    Qt::KeyboardModifiers modifiers() const { return modifiers_; }
+    int key() const { return m_key; }
+    Qt::KeyboardModifiers modifiers() const { return m_modifiers; }
 
-    void refuse() { refused_ = true; }
-    bool isRefused() const { return refused_; }
+    void refuse() { m_refused = true; }
+    bool isRefused() const { return m_refused; }
 
 private:
-    EditKind kind_;
-    QString text_;
-    int key_;
-    Qt::KeyboardModifiers modifiers_;
-    bool refused_ = false;
+    EditKind m_kind;
+    QString m_text;
+    int m_key;
+    Qt::KeyboardModifiers m_modifiers;
+    bool m_refused = false;
 };

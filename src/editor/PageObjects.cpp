@@ -5,13 +5,13 @@
 
 int PageObjects::anchorOf(const PageObject& object) const
 {
-    auto it = anchors_.find(object.id);
-    return it == anchors_.end() ? object.anchor : it->second.position();
+    auto it = m_anchors.find(object.id);
+    return it == m_anchors.end() ? object.anchor : it->second.position();
 }
 
 std::vector<PageObject> PageObjects::snapshot() const
 {
-    std::vector<PageObject> objects = objects_;
+    std::vector<PageObject> objects = m_objects;
     for (PageObject& object : objects)
         object.anchor = object.followsText ? anchorOf(object) : 0;
     return objects;
@@ -19,28 +19,28 @@ std::vector<PageObject> PageObjects::snapshot() const
 
 void PageObjects::restore(std::vector<PageObject> objects)
 {
-    objects_ = std::move(objects);
-    anchors_.clear();
-    const int last = std::max(0, text_->characterCount() - 1);
+    m_objects = std::move(objects);
+    m_anchors.clear();
+    const int last = std::max(0, m_text->characterCount() - 1);
     std::set<int> seen;
-    for (PageObject& object : objects_) {
+    for (PageObject& object : m_objects) {
         if (object.id <= 0 || !seen.insert(object.id).second) {
-            object.id = nextId_;
+            object.id = m_nextId;
             seen.insert(object.id);
         }
-        nextId_ = std::max(nextId_, object.id + 1);
+        m_nextId = std::max(m_nextId, object.id + 1);
         if (object.followsText) {
             object.anchor = std::clamp(object.anchor, 0, last);
-            QTextCursor cursor(text_);
+            QTextCursor cursor(m_text);
             cursor.setPosition(object.anchor);
-            anchors_.emplace(object.id, cursor);
+            m_anchors.emplace(object.id, cursor);
         }
     }
 }
 
 const PageObject* PageObjects::find(int id) const
 {
-    for (const PageObject& object : objects_) {
+    for (const PageObject& object : m_objects) {
         if (object.id == id)
             return &object;
     }
@@ -50,7 +50,7 @@ const PageObject* PageObjects::find(int id) const
 std::vector<int> PageObjects::named(const QString& name) const
 {
     std::vector<int> ids;
-    for (const PageObject& object : objects_) {
+    for (const PageObject& object : m_objects) {
         if (object.name == name)
             ids.push_back(object.id);
     }
@@ -60,7 +60,7 @@ std::vector<int> PageObjects::named(const QString& name) const
 int PageObjects::lastFixedPage() const
 {
     int last = -1;
-    for (const PageObject& object : objects_) {
+    for (const PageObject& object : m_objects) {
         if (!object.followsText)
             last = std::max(last, object.page);
     }

@@ -52,28 +52,28 @@ public:
     static constexpr int MaxCoordinate = 100000;
     static constexpr int MaxPenWidth = 200;
 
-    explicit PageObjects(QTextDocument* text) : text_(text) {}
+    explicit PageObjects(QTextDocument* text) : m_text(text) {}
 
     std::vector<PageObject> snapshot() const;
     void restore(std::vector<PageObject> objects);
-    bool isEmpty() const { return objects_.empty(); }
-    int size() const { return int(objects_.size()); }
+    bool isEmpty() const { return m_objects.empty(); }
+    int size() const { return int(m_objects.size()); }
 
     // The object as stored (its anchor as it was placed: see anchorOf); nullptr for an unknown
     // id.
     const PageObject* find(int id) const;
     // Ids of the objects of that name, back to front.
     std::vector<int> named(const QString& name) const;
-    int lastInserted() const { return lastInserted_; }
-    void setLastInserted(int id) { lastInserted_ = id; }
-    int nextId() const { return nextId_; }
+    int lastInserted() const { return m_lastInserted; }
+    void setLastInserted(int id) { m_lastInserted = id; }
+    int nextId() const { return m_nextId; }
 
     // The objects that lie on a page, back to front, given where each anchor's line is.
     template <class PageOfAnchor>
     std::vector<const PageObject*> onPage(int page, PageOfAnchor&& pageOf) const
     {
         std::vector<const PageObject*> found;
-        for (const PageObject& object : objects_) {
+        for (const PageObject& object : m_objects) {
             const int p = object.followsText ? pageOf(anchorOf(object)) : object.page;
             if (p == page)
                 found.push_back(&object);
@@ -86,9 +86,9 @@ public:
     int lastFixedPage() const;
 
 private:
-    QTextDocument* text_;
-    std::vector<PageObject> objects_;
-    std::map<int, QTextCursor> anchors_;
-    int nextId_ = 1;
-    int lastInserted_ = 0;
+    QTextDocument* m_text;
+    std::vector<PageObject> m_objects;
+    std::map<int, QTextCursor> m_anchors;
+    int m_nextId = 1;
+    int m_lastInserted = 0;
 };

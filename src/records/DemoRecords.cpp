@@ -6,7 +6,7 @@
 #include "data/Sql.h"
 #include "data/Users.h"
 #include "data/seed/DemoRecordTexts.h"
-#include "editor/DocumentEditor.h"
+#include "editor/HeadlessDocument.h"
 #include "records/TraceRules.h"
 
 #include <QRegularExpression>
@@ -15,7 +15,7 @@
 
 // The texts come from resources (DemoRecordTexts); here they are laid out with the editor's own
 // operations, as a doctor's editor would write and track them, and stored as the record workflow
-// stores them. One hidden editor writes every document in turn.
+// stores them. One document without a window writes every record in turn.
 
 using namespace DemoRecordTexts;
 
@@ -44,7 +44,7 @@ QTextBlockFormat blockFormat(Qt::Alignment align = Qt::AlignLeft, double indent 
 
 constexpr double kIndent = 24; // two characters of 12 pt
 
-// The editor refuses an operation only for a document in a state the writer never creates.
+// The document refuses an operation only in a state the writer never creates.
 void check(int result, const char* operation)
 {
     if (result != 0)
@@ -54,7 +54,7 @@ void check(int result, const char* operation)
 class PageWriter
 {
 public:
-    explicit PageWriter(DocumentEditor& editor) : editor_(editor) {}
+    explicit PageWriter(HeadlessDocument& document) : m_document(document) {}
 
     // A record's own text replaces the page's text of the same key; an empty one drops the item.
     void render(const QList<PageItem>& page, const Content* content)
@@ -116,17 +116,17 @@ private:
     void type(const QString& text)
     {
         if (!text.isEmpty())
-            check(editor_.InsertText(text), "InsertText");
+            check(m_document.InsertText(text), "InsertText");
     }
 
     // The first paragraph of a sheet, and the one below a table, are there already.
     void paragraph(const QTextBlockFormat& block, const QString& text,
                    const QTextCharFormat& format)
     {
-        if (started_)
-            check(editor_.InsertParagraphBreak(), "InsertParagraphBreak");
-        check(editor_.ReplaceParagraphFormat(block, format), "ReplaceParagraphFormat");
-        started_ = true;
+        if (m_started)
+            check(m_document.InsertParagraphBreak(), "InsertParagraphBreak");
+        check(m_document.ReplaceParagraphFormat(block, format), "ReplaceParagraphFormat");
+        m_started = true;
         type(text);
     }
 
@@ -159,17 +159,17 @@ private:
         for (double p : widths)
             w << QTextLength(QTextLength::PercentageLength, p);
         t.setColumnWidthConstraints(w);
-        check(editor_.InsertTable(rows, columns, t), "InsertTable");
+        check(m_document.InsertTable(rows, columns, t), "InsertTable");
         for (qsizetype i = 0; i < cells.size(); ++i) {
             if (i > 0)
-                check(editor_.MoveCaret(QTextCursor::NextCell), "MoveCaret");
+                check(m_document.MoveCaret(QTextCursor::NextCell), "MoveCaret");
             QTextBlockFormat b;
             b.setAlignment(cells[i].align);
-            check(editor_.ReplaceParagraphFormat(b, cells[i].format), "ReplaceParagraphFormat");
+            check(m_document.ReplaceParagraphFormat(b, cells[i].format), "ReplaceParagraphFormat");
             type(cells[i].text);
         }
-        check(editor_.MoveCaret(QTextCursor::End), "MoveCaret");
-        started_ = false;
+        check(m_document.MoveCaret(QTextCursor::End), "MoveCaret");
+        m_started = false;
     }
 
     void patient()
@@ -195,9 +195,9 @@ private:
         const QStringList parts = text.split(QLatin1Char('\n'));
         paragraph(blockFormat(), label, bodyFormat(12, true));
         // The text goes on in the body's format: what the three set is all the label's has.
-        check(editor_.SetFontName(QStringLiteral("宋体")), "SetFontName");
-        check(editor_.SetFontSize(12), "SetFontSize");
-        check(editor_.SetBold(false), "SetBold");
+        check(m_document.SetFontName(QStringLiteral("宋体")), "SetFontName");
+        check(m_document.SetFontSize(12), "SetFontSize");
+        check(m_document.SetBold(false), "SetBold");
         type(parts.first());
         lines(parts.mid(1).join(QLatin1Char('\n')));
     }
@@ -238,23 +238,23 @@ private:
         }
     }
 
-    DocumentEditor& editor_;
-    bool started_ = false;
+    HeadlessDocument& m_document;
+    bool m_started = false;
 };
 
 // Edits from now on are made under `label` as of `when`, tracked or not.
-void as(DocumentEditor& editor, const QString& label, bool tracking, const QDateTime& when)
+void as(HeadlessDocument& document, const QString& label, bool tracking, const QDateTime& when)
 {
-    editor.SetUserName(label);
-    editor.SetRevisionMode(tracking);
-    editor.SetRevisionTime(when);
+    document.SetUserName(label);
+    document.SetRevisionMode(tracking);
+    document.SetRevisionTime(when);
 }
 
 // Starts a new document.
-void begin(DocumentEditor& editor, const QString& label, bool tracking, const QDateTime& when)
+void begin(HeadlessDocument& document, const QString& label, bool tracking, const QDateTime& when)
 {
-    check(editor.NewDocument(), "NewDocument");
-    as(editor, label, tracking, when);
+    check(document.NewDocument(), "NewDocument");
+    as(document, label, tracking, when);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -398,18 +398,18 @@ Content resolved(const Content& c, const Patient& p, const People& people)
     return out;
 }
 
-void applyEdits(DocumentEditor& editor, const QList<Edit>& edits)
+void applyEdits(HeadlessDocument& document, const QList<Edit>& edits)
 {
     for (const Edit& e : edits) {
         if (e.kind == Edit::Kind::Replace) {
-            check(editor.ReplaceAll(e.anchor, e.text), "ReplaceAll");
+            check(document.ReplaceAll(e.anchor, e.text), "ReplaceAll");
             continue;
         }
-        editor.MoveCaret(QTextCursor::Start); // the first occurrence; the caret may be there
-        if (editor.Find(e.anchor) != 0)
+        document.MoveCaret(QTextCursor::Start); // the first occurrence; the caret may be there
+        if (document.Find(e.anchor) != 0)
             throw DbError(QStringLiteral("演示病历中找不到修改位置“%1”。").arg(e.anchor));
-        check(editor.MoveCaret(QTextCursor::NoMove, 0), "MoveCaret");
-        check(editor.InsertText(e.text), "InsertText");
+        check(document.MoveCaret(QTextCursor::NoMove, 0), "MoveCaret");
+        check(document.InsertText(e.text), "InsertText");
     }
 }
 
@@ -424,9 +424,10 @@ struct Version
 class RecordWriter
 {
 public:
-    RecordWriter(const QSqlDatabase& db, DocumentEditor& editor, const QDateTime& now,
+    RecordWriter(const QSqlDatabase& db, HeadlessDocument& document, const QDateTime& now,
                  const Patient& p, const QList<RecordType>& types)
-        : db_(db), editor_(editor), now_(now), p_(p), people_(peopleOf(db, p)), types_(types)
+        : m_db(db), m_document(document), m_now(now), m_p(p), m_people(peopleOf(db, p)),
+          m_types(types)
     {}
 
     void write(const Record& entry)
@@ -436,34 +437,34 @@ public:
         QString markState = QStringLiteral("1");
         QString printedBy, printedAt;
         if (entry.saved) {
-            const QString author = TraceRules::revisionLabel(people_.doctor, markState);
-            begin(editor_, author, false, at(entry.savedMinutes));
-            const Content c = resolved(*entry.saved, p_, people_);
-            PageWriter(editor_).render(type.page, &c);
-            for (const auto& [placeholder, value] : placeholderValues(p_))
-                check(editor_.ReplaceAll(placeholder, value), "ReplaceAll");
+            const QString author = TraceRules::revisionLabel(m_people.doctor, markState);
+            begin(m_document, author, false, at(entry.savedMinutes));
+            const Content c = resolved(*entry.saved, m_p, m_people);
+            PageWriter(m_document).render(type.page, &c);
+            for (const auto& [placeholder, value] : placeholderValues(m_p))
+                check(m_document.ReplaceAll(placeholder, value), "ReplaceAll");
             versions.push_back(
-                {editor_.SaveToText(), people_.doctor, at(entry.savedMinutes), false});
+                {m_document.SaveToText(), m_people.doctor, at(entry.savedMinutes), false});
 
             if (entry.printedMinutes > 0) {
                 markState = QStringLiteral("2");
-                printedBy = people_.doctor;
+                printedBy = m_people.doctor;
                 printedAt = DateTimeText::format(at(entry.printedMinutes));
             }
-            if (!entry.superior.edits.isEmpty() && people_.corrects) {
-                const QString label = TraceRules::revisionLabel(people_.superior, markState);
-                as(editor_, label, true, at(entry.superior.minutes));
+            if (!entry.superior.edits.isEmpty() && m_people.corrects) {
+                const QString label = TraceRules::revisionLabel(m_people.superior, markState);
+                as(m_document, label, true, at(entry.superior.minutes));
                 colour(label, type);
-                applyEdits(editor_, entry.superior.edits);
+                applyEdits(m_document, entry.superior.edits);
                 versions.push_back(
-                    {editor_.SaveToText(), people_.superior, at(entry.superior.minutes), true});
+                    {m_document.SaveToText(), m_people.superior, at(entry.superior.minutes), true});
                 if (!entry.reply.edits.isEmpty()) {
-                    const QString own = TraceRules::revisionLabel(people_.doctor, markState);
-                    as(editor_, own, true, at(entry.reply.minutes));
+                    const QString own = TraceRules::revisionLabel(m_people.doctor, markState);
+                    as(m_document, own, true, at(entry.reply.minutes));
                     colour(own, type);
-                    applyEdits(editor_, entry.reply.edits);
+                    applyEdits(m_document, entry.reply.edits);
                     versions.push_back(
-                        {editor_.SaveToText(), people_.doctor, at(entry.reply.minutes), false});
+                        {m_document.SaveToText(), m_people.doctor, at(entry.reply.minutes), false});
                 }
             }
         }
@@ -473,7 +474,7 @@ public:
 private:
     const RecordType& typeNamed(const QString& name) const
     {
-        for (const RecordType& t : types_)
+        for (const RecordType& t : m_types)
             if (t.name == name)
                 return t;
         throw DbError(QStringLiteral("演示病历类型“%1”不存在。").arg(name));
@@ -482,19 +483,19 @@ private:
     // Times of the ward's past, never later than now.
     QDateTime at(int minutesAfterAdmission) const
     {
-        return std::min(p_.inDate.addSecs(qint64(minutesAfterAdmission) * 60), now_.addSecs(-60));
+        return std::min(m_p.inDate.addSecs(qint64(minutesAfterAdmission) * 60), m_now.addSecs(-60));
     }
 
     // Traced edits show in the trace colour; a mode that traces everybody keeps insertions black.
     void colour(const QString& label, const RecordType& type)
     {
         if (type.traces == RecordStates::TraceMode::AllTraced) {
-            check(editor_.SetRevisionInsertColor(label, 0), "SetRevisionInsertColor");
+            check(m_document.SetRevisionInsertColor(label, 0), "SetRevisionInsertColor");
             return;
         }
-        check(editor_.SetRevisionDeleteColor(label, TraceRules::TraceColour),
+        check(m_document.SetRevisionDeleteColor(label, TraceRules::TraceColour),
               "SetRevisionDeleteColor");
-        check(editor_.SetRevisionInsertColor(label, TraceRules::TraceColour),
+        check(m_document.SetRevisionInsertColor(label, TraceRules::TraceColour),
               "SetRevisionInsertColor");
     }
 
@@ -510,46 +511,46 @@ private:
                 row.lastDateTime = DateTimeText::format(v.at);
             }
         }
-        row.patId = p_.field("PatId");
-        row.patName = p_.field("PatName");
+        row.patId = m_p.field("PatId");
+        row.patName = m_p.field("PatName");
         row.medType = type.name;
         row.traces = type.traces;
-        row.inDate = DateTimeText::format(p_.inDate);
+        row.inDate = DateTimeText::format(m_p.inDate);
         if (!versions.empty())
             row.medNote = versions.back().text;
-        row.operatorName = people_.doctor;
+        row.operatorName = m_people.doctor;
         row.regDate = DateTimeText::format(at(entry.createdMinutes));
-        row.mainDoctor = people_.doctor;
-        row.mainNarrative = p_.field("MainNarrative");
+        row.mainDoctor = m_people.doctor;
+        row.mainNarrative = m_p.field("MainNarrative");
         row.markState = markState;
         row.lastPrnName = printedBy;
         row.lastPrnDataTime = printedAt;
         row.saveSeq = int(versions.size());
-        const int patNo = RecordRows::insertRecord(db_, row);
+        const int patNo = RecordRows::insertRecord(m_db, row);
         // Every save kept the text it replaced.
         for (size_t i = 0; i < versions.size(); ++i)
             RecordRows::insertHistory(
-                db_,
+                m_db,
                 {patNo, row.patId, type.name, i == 0 ? Records::NoContent : versions[i - 1].text,
                  int(i), versions[i].by, DateTimeText::format(versions[i].at),
                  versions[i].superior ? Records::SaveKind::Superior : Records::SaveKind::Author});
     }
 
-    QSqlDatabase db_;
-    DocumentEditor& editor_;
-    QDateTime now_;
-    const Patient& p_;
-    People people_;
-    const QList<RecordType>& types_;
+    QSqlDatabase m_db;
+    HeadlessDocument& m_document;
+    QDateTime m_now;
+    const Patient& m_p;
+    People m_people;
+    const QList<RecordType>& m_types;
 };
 
-void insertTypes(const QSqlDatabase& db, DocumentEditor& editor, const QList<RecordType>& types)
+void insertTypes(const QSqlDatabase& db, HeadlessDocument& document, const QList<RecordType>& types)
 {
     for (const RecordType& t : types) {
-        begin(editor, QString(), false, QDateTime());
-        PageWriter(editor).render(t.page, nullptr);
+        begin(document, QString(), false, QDateTime());
+        PageWriter(document).render(t.page, nullptr);
         RecordRows::insertType(db, {t.name, t.traces, t.limited, t.completionHours,
-                                    editor.SaveToText(), RecordStates::OfferedFlag,
+                                    document.SaveToText(), RecordStates::OfferedFlag,
                                     QStringLiteral("公用"), t.interfaceCode, t.comment, 0});
     }
 }
@@ -591,14 +592,14 @@ void insertWithinTransaction(const QSqlDatabase& db, const QString& today)
     if (!now.isValid())
         throw DbError(QStringLiteral("演示病历的日期无效：%1").arg(today));
     const Contents texts = DemoRecordTexts::read();
-    DocumentEditor editor;
-    insertTypes(db, editor, texts.types);
+    HeadlessDocument document;
+    insertTypes(db, document, texts.types);
     const QList<QSqlRecord> inHospital = Patients::inHospital(db);
     for (const Case& c : texts.cases) {
         const std::optional<Patient> p = patientOf(db, inHospital, c);
         if (!p)
             continue;
-        RecordWriter writer(db, editor, now, *p, texts.types);
+        RecordWriter writer(db, document, now, *p, texts.types);
         for (const Record& r : c.records)
             writer.write(r);
     }

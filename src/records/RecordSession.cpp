@@ -8,7 +8,6 @@
 #include "data/Records.h"
 #include "data/Sql.h"
 #include "editor/DocumentEditor.h"
-#include "editor/EditorView.h"
 #include "records/SaveRules.h"
 #include "templates/PlaceholderFill.h"
 
@@ -159,11 +158,7 @@ void RecordSession::open()
         m_editor.SetDocumentMode(DocumentMode::ReadOnly);
     fillPlaceholders();
     // The fill moved the caret along with the replaced text; a record opens at its beginning.
-    // (Setting the position lays out only the first paragraph; moving there would lay out
-    // everything down to wherever the caret was.)
-    QTextCursor start = m_editor.view()->textCursor();
-    start.setPosition(0);
-    m_editor.view()->setTextCursor(start);
+    m_editor.MoveCaretToStart();
     // What was just loaded and filled is the record as it stands: nothing to ask about yet, and
     // nothing the doctor could undo back into placeholders.
     m_editor.ClearUndoHistory();

@@ -1,7 +1,7 @@
 #include "ui/DataGrid.h"
 
 #include "core/Messages.h"
-#include "editor/PdfTextLayer.h"
+#include "editor/PdfText.h"
 #include "ui/GridFooter.h"
 #include "ui/GridItemDelegate.h"
 #include "ui/GridPrinter.h"
@@ -486,7 +486,7 @@ bool DataGrid::printPrepared(QPrinter* printer) const
     if (!makePrinter().print(*printer))
         return false;
     // A PDF file is read and searched by its text, not only looked at.
-    PdfTextLayer::correctPrinterOutput(*printer);
+    PdfText::correctPrinterOutput(*printer);
     return true;
 }
 

@@ -11,7 +11,6 @@
 #include "data/seed/DeliveredRows.h"
 #include "data/seed/DemoWard.h"
 #include "editor/DocumentEditor.h"
-#include "editor/EditorView.h"
 #include "patients/LocatePanel.h"
 #include "patients/PatientCardView.h"
 #include "patients/PatientNavigator.h"
@@ -200,8 +199,8 @@ TEST_F(DemoWardWindowTest, every_way_of_leaving_a_record_with_unsaved_edits_asks
             w->setExitHandler([&] { ++exits; });
             open(*w, QStringLiteral("王振华"), QStringLiteral("入院记录"));
             const QString opened = w->editor()->GetPlainText();
-            w->editor()->view()->setFocus();
-            QTest::keyClicks(w->editor()->view(), QStringLiteral("ABC"));
+            w->editor()->focusProxy()->setFocus();
+            QTest::keyClicks(w->editor()->focusProxy(), QStringLiteral("ABC"));
             const QString edited = w->editor()->GetPlainText();
             ASSERT_NE(edited, opened);
             messages.shown.clear();
@@ -243,8 +242,8 @@ TEST_F(DemoWardWindowTest, undo_right_after_opening_keeps_the_patients_data)
     open(*w, QStringLiteral("王振华"), QStringLiteral("入院记录"));
     const QString opened = w->editor()->GetPlainText();
     ASSERT_TRUE(opened.startsWith(QStringLiteral("岚舟市第一人民医院")));
-    w->editor()->view()->setFocus();
-    QTest::keyClick(w->editor()->view(), Qt::Key_Z, Qt::ControlModifier);
+    w->editor()->focusProxy()->setFocus();
+    QTest::keyClick(w->editor()->focusProxy(), Qt::Key_Z, Qt::ControlModifier);
     w->menuAction(Command::Undo)->trigger();
     EXPECT_EQ(w->editor()->GetPlainText(), opened);
     EXPECT_FALSE(w->editor()->IsModified());
@@ -272,8 +271,8 @@ TEST_F(DemoWardWindowTest, an_overdue_record_shows_its_lock_and_says_it_once)
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(u'|').toStdString();
 
     const QString before = w->editor()->GetPlainText();
-    w->editor()->view()->setFocus();
-    QTest::keyClicks(w->editor()->view(), QStringLiteral("abc"));
+    w->editor()->focusProxy()->setFocus();
+    QTest::keyClicks(w->editor()->focusProxy(), QStringLiteral("abc"));
     EXPECT_EQ(w->editor()->GetPlainText(), before);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("您已超过规定时间，请与管理员联系！")});
 

@@ -6,8 +6,6 @@
 #include "app/MainMenus.h"
 #include "app/MainWindow.h"
 #include "editor/DocumentEditor.h"
-#include "editor/EditorDocument.h"
-#include "editor/EditorView.h"
 #include "patients/DepartmentPatientsPage.h"
 #include "patients/LocatePanel.h"
 #include "patients/PatientCardView.h"
@@ -354,13 +352,13 @@ TEST_F(MainWindowTest, a_superior_types_with_tracking_saves_and_the_author_sees_
         auto w = showFor(QStringLiteral("孙主任"));
         openRecord(*w);
         EXPECT_EQ(w->context().RevisionState, QStringLiteral("修订中"));
-        w->editor()->view()->setFocus();
-        QTest::keyClick(w->editor()->view(), Qt::Key_End, Qt::ControlModifier);
+        w->editor()->focusProxy()->setFocus();
+        QTest::keyClick(w->editor()->focusProxy(), Qt::Key_End, Qt::ControlModifier);
         // Chinese text arrives from the input method, not as key presses.
         QInputMethodEvent commit;
         commit.setCommitString(QStringLiteral("（下壁）"));
-        QApplication::sendEvent(w->editor()->view(), &commit);
-        QTest::keyClicks(w->editor()->view(), QStringLiteral(" STEMI"));
+        QApplication::sendEvent(w->editor()->focusProxy(), &commit);
+        QTest::keyClicks(w->editor()->focusProxy(), QStringLiteral(" STEMI"));
         EXPECT_TRUE(w->editor()->IsModified());
         w->menuAction(Command::Save)->trigger();
         EXPECT_EQ(messages.last(), QStringLiteral("档案保存成功！"));
@@ -368,10 +366,7 @@ TEST_F(MainWindowTest, a_superior_types_with_tracking_saves_and_the_author_sees_
     auto w = showFor(QStringLiteral("吴医生"));
     openRecord(*w);
     EXPECT_EQ(w->editor()->GetPlainText(), QStringLiteral("初步诊断：急性心肌梗死（下壁） STEMI"));
-    QStringList authors;
-    for (const auto& [id, rec] : w->editor()->document().revisions().records())
-        authors << rec.author;
-    EXPECT_EQ(authors, QStringList{QStringLiteral("孙主任:1")});
+    EXPECT_EQ(w->editor()->GetRevisionAuthors(), QStringList{QStringLiteral("孙主任:1")});
     // Saved by a superior: the author's own edits are now traced too.
     EXPECT_EQ(w->context().RevisionState, QStringLiteral("修订中"));
     EXPECT_EQ(w->context().SuperiorDoc, QStringLiteral("孙主任"));
@@ -416,11 +411,7 @@ TEST_F(MainWindowTest, menu_commands_act_on_the_open_record)
 {
     auto w = openProgressNote(QStringLiteral("查体"));
     DocumentEditor* e = w->editor();
-    auto firstCharFormat = [e] {
-        QTextCursor c(e->document().activeSheet());
-        c.setPosition(1);
-        return c.charFormat();
-    };
+    auto firstCharFormat = [e] { return e->GetCharFormat(0); };
     e->SelectAll();
     w->menuAction(Command::Bold)->trigger();
     EXPECT_EQ(firstCharFormat().fontWeight(), QFont::Bold);
@@ -435,9 +426,7 @@ TEST_F(MainWindowTest, menu_commands_act_on_the_open_record)
     EXPECT_NE(firstCharFormat().fontWeight(), QFont::Bold);
     EXPECT_EQ(firstCharFormat().verticalAlignment(), QTextCharFormat::AlignNormal);
 
-    QTextCursor end(e->document().activeSheet());
-    end.movePosition(QTextCursor::End);
-    e->view()->setTextCursor(end);
+    e->MoveCaret(QTextCursor::End);
     w->menuAction(Command::InsertWardRoundHeading)->trigger();
     EXPECT_TRUE(e->GetPlainText().contains(QStringLiteral("吴医生住院医师查房记录")));
     EXPECT_TRUE(w->menuAction(Command::TableReadOnly)->isEnabled());
@@ -529,7 +518,7 @@ TEST_F(MainWindowTest, ctrl_s_saves_ctrl_p_prints_and_ctrl_f_finds_from_the_edit
     EXPECT_EQ(findWindows(), 0);
 
     openFirstRecord(*w);
-    QWidget* view = w->editor()->view();
+    QWidget* view = w->editor()->focusProxy();
     view->setFocus();
     QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(view, QStringLiteral("ok"));

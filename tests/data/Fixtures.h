@@ -3,7 +3,7 @@
 #include "data/PasswordHash.h"
 #include "data/RecordRows.h"
 #include "data/Sql.h"
-#include "editor/DocumentEditor.h"
+#include "editor/HeadlessDocument.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -55,7 +55,7 @@ inline void setParam(const QSqlDatabase& db, const QString& type, const QString&
 // The stored form of a document holding `plain`.
 inline QString documentText(const QString& plain)
 {
-    DocumentEditor e;
+    HeadlessDocument e;
     e.InsertText(plain);
     return e.SaveToText();
 }

@@ -1,5 +1,5 @@
 #include "EditorTesting.h"
-#include "editor/DocumentXml.h"
+#include "editor/internal/DocumentXml.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>

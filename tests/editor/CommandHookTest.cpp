@@ -44,7 +44,7 @@ QString pictureFile()
 void inCell(DocumentEditor& e)
 {
     auto* table = qobject_cast<QTextTable*>(sheet(e)->rootFrame()->childFrames().front());
-    e.view()->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+    EditorInternals::view(e)->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
 }
 
 void bothCells(DocumentEditor& e)
@@ -52,12 +52,12 @@ void bothCells(DocumentEditor& e)
     auto* table = qobject_cast<QTextTable*>(sheet(e)->rootFrame()->childFrames().front());
     QTextCursor cursor = table->cellAt(0, 0).firstCursorPosition();
     cursor.setPosition(table->cellAt(0, 1).lastPosition(), QTextCursor::KeepAnchor);
-    e.view()->setTextCursor(cursor);
+    EditorInternals::view(e)->setTextCursor(cursor);
 }
 
 void objectSelected(DocumentEditor& e)
 {
-    e.view()->selectObject(e.GetObjects().front().id);
+    EditorInternals::view(e)->selectObject(e.GetObjects().front().id);
 }
 
 void nothing(DocumentEditor&) {}

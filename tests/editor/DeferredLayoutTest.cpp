@@ -4,8 +4,9 @@
 #include "EditorTesting.h"
 #include "support/QtPrinters.h"
 
-#include "editor/InlineObjects.h"
-#include "editor/PageLayout.h"
+#include "editor/internal/EditorInternals.h"
+#include "editor/internal/InlineObjects.h"
+#include "editor/internal/PageLayout.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -67,7 +68,7 @@ int fullPageCount()
 
 PageLayout* layoutOf(DocumentEditor& e)
 {
-    return e.document().activeSheetText()->pageLayout();
+    return EditorInternals::document(e).activeSheetText()->pageLayout();
 }
 
 // Opening as the record window does: loaded into the shown editor, and drawn once.
@@ -76,7 +77,7 @@ std::unique_ptr<DocumentEditor> openShown()
     auto editor = makeEditor();
     editor->show();
     EXPECT_EQ(editor->LoadFromText(longRecord()), 0);
-    editor->view()->viewport()->grab();
+    EditorInternals::view(*editor)->viewport()->grab();
     return editor;
 }
 
@@ -128,7 +129,7 @@ int pdfPages(const QString& path)
 TEST(DeferredLayout, TheFirstPagesAreDrawnAtOnceAndTheRestFollowsFromTheEventLoop)
 {
     auto editor = openShown();
-    EditorView* view = editor->view();
+    EditorView* view = EditorInternals::view(*editor);
     ASSERT_GT(fullPageCount(), 10);
     // Drawing laid out the first pages only.
     EXPECT_FALSE(layoutOf(*editor)->isComplete());
@@ -181,22 +182,26 @@ const WholeDocumentCall WholeDocumentCalls[] = {
     {"CaretPutAtTheEnd",
      [](DocumentEditor& e) {
          setCaret(e, sheet(e)->characterCount() - 1);
-         EXPECT_EQ(e.view()->currentPage(), fullPageCount() - 1);
-         EXPECT_TRUE(e.view()->viewport()->rect().contains(e.view()->cursorRect()));
+         EXPECT_EQ(EditorInternals::view(e)->currentPage(), fullPageCount() - 1);
+         EXPECT_TRUE(EditorInternals::view(e)->viewport()->rect().contains(
+             EditorInternals::view(e)->cursorRect()));
      }},
     {"ControlEnd",
      [](DocumentEditor& e) {
-         QTest::keyClick(e.view(), Qt::Key_End, Qt::ControlModifier);
-         EXPECT_EQ(e.view()->textCursor().position(), sheet(e)->characterCount() - 1);
-         EXPECT_EQ(e.view()->currentPage(), fullPageCount() - 1);
-         EXPECT_TRUE(e.view()->viewport()->rect().contains(e.view()->cursorRect()));
+         QTest::keyClick(EditorInternals::view(e), Qt::Key_End, Qt::ControlModifier);
+         EXPECT_EQ(EditorInternals::view(e)->textCursor().position(),
+                   sheet(e)->characterCount() - 1);
+         EXPECT_EQ(EditorInternals::view(e)->currentPage(), fullPageCount() - 1);
+         EXPECT_TRUE(EditorInternals::view(e)->viewport()->rect().contains(
+             EditorInternals::view(e)->cursorRect()));
      }},
     {"FindOnTheLastPage",
      [](DocumentEditor& e) {
          ASSERT_EQ(e.Find(LastWords), 0);
-         EXPECT_EQ(e.view()->textCursor().selectedText(), LastWords);
-         EXPECT_EQ(e.view()->currentPage(), fullPageCount() - 1);
-         EXPECT_TRUE(e.view()->viewport()->rect().contains(e.view()->cursorRect()));
+         EXPECT_EQ(EditorInternals::view(e)->textCursor().selectedText(), LastWords);
+         EXPECT_EQ(EditorInternals::view(e)->currentPage(), fullPageCount() - 1);
+         EXPECT_TRUE(EditorInternals::view(e)->viewport()->rect().contains(
+             EditorInternals::view(e)->cursorRect()));
      }},
 };
 
@@ -218,17 +223,17 @@ TEST(DeferredLayout, TypingWhileThePagesBelowAreLaidOutKeepsTextAndLayoutRight)
 {
     auto editor = openShown();
     setCaret(*editor, 0);
-    editor->view()->setFocus();
+    EditorInternals::view(*editor)->setFocus();
     // A slice of background layout may run between any two keys.
     for (const char* key : {"a", "b", "c"}) {
-        QTest::keyClicks(editor->view(), QString::fromLatin1(key));
+        QTest::keyClicks(EditorInternals::view(*editor), QString::fromLatin1(key));
         QCoreApplication::processEvents();
     }
-    QTest::keyClick(editor->view(), Qt::Key_Return);
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_Return);
     QInputMethodEvent typed;
     typed.setCommitString(Prose.repeated(3));
-    QApplication::sendEvent(editor->view(), &typed);
-    editor->view()->viewport()->grab();
+    QApplication::sendEvent(EditorInternals::view(*editor), &typed);
+    EditorInternals::view(*editor)->viewport()->grab();
     ASSERT_FALSE(layoutOf(*editor)->isComplete());
     processEventsUntilLaidOut(*editor);
 
@@ -236,7 +241,7 @@ TEST(DeferredLayout, TypingWhileThePagesBelowAreLaidOutKeepsTextAndLayoutRight)
                                                   Prose.repeated(2) + u'0'));
     EXPECT_TRUE(editor->GetPlainText().endsWith(LastWords));
     const QString afterTyping = signature(sheet(*editor));
-    const int shownPages = editor->view()->pageCount();
+    const int shownPages = EditorInternals::view(*editor)->pageCount();
     EXPECT_EQ(afterTyping, relaidOut(*editor));
     EXPECT_EQ(shownPages, editor->GetPageCount());
 }

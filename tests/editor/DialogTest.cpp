@@ -3,10 +3,10 @@
 #include "EditorTesting.h"
 #include "support/QtPrinters.h"
 
-#include "editor/ObjectPropertiesDialog.h"
-#include "editor/PageSetupDialog.h"
-#include "editor/ParagraphDialog.h"
-#include "editor/TableDialogs.h"
+#include "editor/internal/ObjectPropertiesDialog.h"
+#include "editor/internal/PageSetupDialog.h"
+#include "editor/internal/ParagraphDialog.h"
+#include "editor/internal/TableDialogs.h"
 
 #include <gtest/gtest.h>
 

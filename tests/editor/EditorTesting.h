@@ -1,13 +1,14 @@
 #pragma once
 
 #include "editor/DocumentEditor.h"
-#include "editor/EditController.h"
-#include "editor/EditorDocument.h"
-#include "editor/EditorView.h"
-#include "editor/PagePainter.h"
-#include "editor/RevisionEditing.h"
-#include "editor/SheetText.h"
-#include "editor/TextMarks.h"
+#include "editor/internal/EditController.h"
+#include "editor/internal/EditorDocument.h"
+#include "editor/internal/EditorInternals.h"
+#include "editor/internal/EditorView.h"
+#include "editor/internal/PagePainter.h"
+#include "editor/internal/RevisionEditing.h"
+#include "editor/internal/SheetText.h"
+#include "editor/internal/TextMarks.h"
 
 #include <QImage>
 #include <QPainter>
@@ -24,7 +25,7 @@ inline const QDateTime FixedTime(QDate(2024, 3, 5), QTime(8, 30, 0));
 inline std::unique_ptr<DocumentEditor> makeEditor(const QString& user = QStringLiteral("A:1"))
 {
     auto editor = std::make_unique<DocumentEditor>();
-    editor->controller().setClock([] { return FixedTime; });
+    EditorInternals::controller(*editor).setClock([] { return FixedTime; });
     editor->SetUserName(user);
     editor->resize(600, 400);
     return editor;
@@ -32,14 +33,14 @@ inline std::unique_ptr<DocumentEditor> makeEditor(const QString& user = QStringL
 
 inline QTextDocument* sheet(DocumentEditor& editor)
 {
-    return editor.document().activeSheet();
+    return EditorInternals::document(editor).activeSheet();
 }
 
 inline void setCaret(DocumentEditor& editor, int position)
 {
     QTextCursor cursor(sheet(editor));
     cursor.setPosition(position);
-    editor.view()->setTextCursor(cursor);
+    EditorInternals::view(editor)->setTextCursor(cursor);
 }
 
 inline void select(DocumentEditor& editor, int from, int to)
@@ -47,7 +48,7 @@ inline void select(DocumentEditor& editor, int from, int to)
     QTextCursor cursor(sheet(editor));
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
-    editor.view()->setTextCursor(cursor);
+    EditorInternals::view(editor)->setTextCursor(cursor);
 }
 
 // Every character of the active sheet as stored, deleted text included: a paragraph break shows
@@ -78,7 +79,7 @@ inline QString marks(DocumentEditor& editor, const QString& author = QStringLite
     QString out;
     for (int i = 0; i < text->characterCount() - 1; ++i) {
         const int id = TextMarks::revisionOf(RevisionEditing::formatAt(text, i));
-        const RevisionRecord* record = editor.document().revisions().find(id);
+        const RevisionRecord* record = EditorInternals::document(editor).revisions().find(id);
         QChar mark = u'.';
         if (record) {
             mark = record->kind == RevisionKind::Delete ? u'd' : u'i';
@@ -98,13 +99,13 @@ inline void fill(DocumentEditor& editor, const QString& text)
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(text);
     sheet(editor)->clearUndoRedoStacks();
-    editor.view()->setTextCursor(cursor);
+    EditorInternals::view(editor)->setTextCursor(cursor);
 }
 
 // A page of the active sheet as printing draws it, at `scale` pixels per layout pixel.
 inline QImage renderPage(DocumentEditor& editor, int page, double scale = 1)
 {
-    const SheetText& sheet = *editor.document().activeSheetText();
+    const SheetText& sheet = *EditorInternals::document(editor).activeSheetText();
     const QSizeF size = sheet.pageSetup().pagePixels() * scale;
     QImage image(size.toSize(), QImage::Format_RGB32);
     image.fill(Qt::white);

@@ -3,7 +3,7 @@
 // keeps the fallback face.
 #include "support/QtPrinters.h"
 
-#include "editor/EditorDocument.h"
+#include "editor/internal/EditorDocument.h"
 
 #include <QFontInfo>
 #include <QTextCursor>

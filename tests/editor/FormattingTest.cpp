@@ -162,7 +162,7 @@ TEST(Formatting, AFormatChosenWithoutASelectionWaitsForTheNextTypedText)
         fill(*plain, QStringLiteral("普通"));
         return plain->SaveToText();
     }());
-    QTest::keyClicks(editor->view(), "x");
+    QTest::keyClicks(EditorInternals::view(*editor), "x");
     EXPECT_EQ(charAt(*editor, 2).fontWeight(), QFont::Bold);
     EXPECT_EQ(charAt(*editor, 2).fontPointSize(), 22);
     EXPECT_NE(charAt(*editor, 1).fontWeight(), QFont::Bold);
@@ -199,7 +199,7 @@ TEST_F(Clipboard, CopyLeavesTrackedDeletionsOut)
     fill(*editor, QStringLiteral("头痛三天"));
     editor->SetRevisionMode(true);
     select(*editor, 2, 3);
-    QTest::keyClick(editor->view(), Qt::Key_Delete);
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_Delete);
     select(*editor, 0, 4);
     ASSERT_EQ(editor->Copy(), 0);
     const QMimeData* data = QApplication::clipboard()->mimeData();
@@ -246,12 +246,12 @@ TEST(Find, FindsTheNextOccurrenceWrapsAroundAndSkipsStruckText)
     fill(*editor, QStringLiteral("头痛，头痛，Headache"));
     editor->SetRevisionMode(true);
     select(*editor, 0, 2);
-    QTest::keyClick(editor->view(), Qt::Key_Delete);
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_Delete);
     setCaret(*editor, 0);
     ASSERT_EQ(editor->Find(QStringLiteral("头痛")), 0);
-    EXPECT_EQ(editor->view()->textCursor().selectionStart(), 3);
+    EXPECT_EQ(EditorInternals::view(*editor)->textCursor().selectionStart(), 3);
     ASSERT_EQ(editor->Find(QStringLiteral("头痛")), 0);
-    EXPECT_EQ(editor->view()->textCursor().selectionStart(), 3);
+    EXPECT_EQ(EditorInternals::view(*editor)->textCursor().selectionStart(), 3);
     EXPECT_EQ(editor->Find(QStringLiteral("headache")), 0);
     EXPECT_NE(editor->Find(QStringLiteral("headache"), true), 0);
     EXPECT_NE(editor->Find(QStringLiteral("发热")), 0);

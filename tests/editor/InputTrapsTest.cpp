@@ -19,13 +19,13 @@ void commit(DocumentEditor& e, const QString& text)
 {
     QInputMethodEvent event;
     event.setCommitString(text);
-    QApplication::sendEvent(e.view(), &event);
+    QApplication::sendEvent(EditorInternals::view(e), &event);
 }
 
 void preedit(DocumentEditor& e, const QString& text)
 {
     QInputMethodEvent event(text, {});
-    QApplication::sendEvent(e.view(), &event);
+    QApplication::sendEvent(EditorInternals::view(e), &event);
 }
 
 // "ab" before a 1 x 2 table holding "c" and "d", then "ef".
@@ -50,7 +50,7 @@ void selectCells(DocumentEditor& e, QTextTable* table)
     cursor.setPosition(table->cellAt(0, 1).lastCursorPosition().position(),
                        QTextCursor::KeepAnchor);
     ASSERT_TRUE(cursor.hasComplexSelection());
-    e.view()->setTextCursor(cursor);
+    EditorInternals::view(e)->setTextCursor(cursor);
 }
 
 class InputTraps : public ::testing::Test
@@ -94,7 +94,7 @@ TEST_F(InputTraps, PasteOverASelectionIsTracked)
     editor->SetRevisionMode(true);
     QApplication::clipboard()->setText(QStringLiteral("Bye"));
     select(*editor, 0, 5);
-    QTest::keyClick(editor->view(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(raw(*editor), "HelloBye world");
     EXPECT_EQ(marks(*editor), "dddddiii......");
 }
@@ -107,7 +107,7 @@ TEST_F(InputTraps, PastedFormattingIsKeptAndMarked)
     data->setHtml(QStringLiteral("<b>粗</b>"));
     QApplication::clipboard()->setMimeData(data);
     setCaret(*editor, 1);
-    editor->view()->pasteClipboard();
+    EditorInternals::view(*editor)->pasteClipboard();
     EXPECT_EQ(raw(*editor), QStringLiteral("a粗b"));
     EXPECT_EQ(marks(*editor), ".i.");
     EXPECT_EQ(RevisionEditing::formatAt(sheet(*editor), 1).fontWeight(), QFont::Bold);
@@ -118,7 +118,7 @@ TEST_F(InputTraps, CutIsATrackedDeletionAndFillsTheClipboard)
     fill(*editor, QStringLiteral("Hello world"));
     editor->SetRevisionMode(true);
     select(*editor, 6, 11);
-    QTest::keyClick(editor->view(), Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "world");
     EXPECT_EQ(raw(*editor), "Hello world");
     EXPECT_EQ(marks(*editor), "......ddddd");
@@ -131,10 +131,10 @@ TEST_F(InputTraps, DropIsTracked)
     editor->SetRevisionMode(true);
     QTextCursor at(sheet(*editor));
     at.setPosition(1);
-    const QPoint point = editor->view()->cursorRect(at).center();
+    const QPoint point = EditorInternals::view(*editor)->cursorRect(at).center();
     QMimeData data;
     data.setText(QStringLiteral("拖"));
-    EXPECT_TRUE(editor->view()->dropData(&data, point));
+    EXPECT_TRUE(EditorInternals::view(*editor)->dropData(&data, point));
     EXPECT_EQ(raw(*editor), QStringLiteral("a拖b"));
     EXPECT_EQ(marks(*editor), ".i.");
 }
@@ -144,7 +144,7 @@ TEST_F(InputTraps, DeletingAcrossTableCellsStrikesTheirTextAndKeepsTheTable)
     QTextTable* table = tableDocument(*editor);
     editor->SetRevisionMode(true);
     selectCells(*editor, table);
-    QTest::keyClick(editor->view(), Qt::Key_Delete);
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_Delete);
     EXPECT_EQ(raw(*editor), "ab[c[d]ef");
     EXPECT_EQ(marks(*editor), "...d.d...");
     EXPECT_EQ(editor->GetPlainText(), "ab\n\n\nef");
@@ -159,7 +159,7 @@ TEST_F(InputTraps, DeletingFromBeforeATableToAfterItNeverMergesCells)
     QTextTable* table = tableDocument(*editor);
     editor->SetRevisionMode(true);
     select(*editor, 1, 8);
-    QTest::keyClick(editor->view(), Qt::Key_Backspace);
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_Backspace);
     EXPECT_EQ(raw(*editor), "ab[c[d]ef");
     EXPECT_EQ(marks(*editor), ".d.d.d.d.");
     EXPECT_EQ(editor->GetPlainText(), "a\n\n\nf");
@@ -174,7 +174,7 @@ TEST_F(InputTraps, PastingOverACellSelectionStrikesTheCellsAndInsertsInTheFirst)
     editor->SetRevisionMode(true);
     QApplication::clipboard()->setText(QStringLiteral("Z"));
     selectCells(*editor, table);
-    QTest::keyClick(editor->view(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(raw(*editor), "ab[cZ[d]ef");
     EXPECT_EQ(marks(*editor), "...di.d...");
 }
@@ -184,8 +184,8 @@ TEST_F(InputTraps, BackspaceAtTheStartOfACellLeavesTheCellBoundaryAlone)
     QTextTable* table = tableDocument(*editor);
     for (bool tracking : {false, true}) {
         editor->SetRevisionMode(tracking);
-        editor->view()->setTextCursor(table->cellAt(0, 1).firstCursorPosition());
-        QTest::keyClick(editor->view(), Qt::Key_Backspace);
+        EditorInternals::view(*editor)->setTextCursor(table->cellAt(0, 1).firstCursorPosition());
+        QTest::keyClick(EditorInternals::view(*editor), Qt::Key_Backspace);
         EXPECT_EQ(raw(*editor), "ab[c[d]ef");
         EXPECT_EQ(table->columns(), 2);
     }
@@ -195,7 +195,7 @@ TEST_F(InputTraps, UntrackedDeletionOfAWholeTableRemovesIt)
 {
     tableDocument(*editor);
     select(*editor, 1, 8);
-    QTest::keyClick(editor->view(), Qt::Key_Delete);
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_Delete);
     EXPECT_EQ(raw(*editor), "af");
 }
 

@@ -39,9 +39,9 @@ protected:
     void press(Qt::Key key, int times = 1)
     {
         for (int i = 0; i < times; ++i)
-            QTest::keyClick(editor->view(), key, Qt::ShiftModifier);
+            QTest::keyClick(EditorInternals::view(*editor), key, Qt::ShiftModifier);
     }
-    QTextCursor selection() const { return editor->view()->textCursor(); }
+    QTextCursor selection() const { return EditorInternals::view(*editor)->textCursor(); }
     // The cells a cell selection covers, as "row,column+rows x columns"; the selected text of a
     // selection within one cell or outside tables.
     QString selected() const
@@ -74,7 +74,7 @@ TEST_F(KeyboardSelection, ShiftLeftAfterATableThenDeleteStrikesOnlyTheLastCell)
     press(Qt::Key_Left);
     EXPECT_FALSE(holdsWholeTable());
     EXPECT_EQ(selected(), QStringLiteral("36.5"));
-    QTest::keyClick(editor->view(), Qt::Key_Delete);
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_Delete);
     EXPECT_EQ(raw(*editor), rawBefore);
     EXPECT_EQ(editor->GetPlainText(), QStringLiteral("ab\n项目\n结果\n体温\n\nef"));
 }
@@ -121,7 +121,7 @@ TEST_F(KeyboardSelection, GoesOnCellByCellAndStopsAtTheTablesEdge)
 
     // Delete then clears the selected cells and keeps the table.
     editor->SetRevisionMode(true);
-    QTest::keyClick(editor->view(), Qt::Key_Delete);
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_Delete);
     EXPECT_EQ(raw(*editor), rawBefore);
     EXPECT_EQ(editor->GetPlainText(), QStringLiteral("ab\n\n\n\n\nef"));
     EXPECT_EQ(table->rows(), 2);
@@ -140,6 +140,7 @@ TEST_F(KeyboardSelection, ASelectionOfTextBesideATableStopsAtItsEdge)
     EXPECT_FALSE(selection().hasSelection());
     // Selecting to the end of the document on purpose still takes in everything.
     setCaret(*editor, 0);
-    QTest::keyClick(editor->view(), Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_End,
+                    Qt::ShiftModifier | Qt::ControlModifier);
     EXPECT_TRUE(holdsWholeTable());
 }

@@ -26,41 +26,48 @@ void dropText(DocumentEditor& e)
 {
     QMimeData data;
     data.setText(QStringLiteral("drop"));
-    e.view()->dropData(&data, QPoint(5, 5));
+    EditorInternals::view(e)->dropData(&data, QPoint(5, 5));
 }
 
 const EditAction Actions[] = {
-    {"TypedKey", EditKind::Typing, [](DocumentEditor& e) { QTest::keyClick(e.view(), 'x'); }},
+    {"TypedKey", EditKind::Typing,
+     [](DocumentEditor& e) { QTest::keyClick(EditorInternals::view(e), 'x'); }},
     {"Enter", EditKind::Typing,
-     [](DocumentEditor& e) { QTest::keyClick(e.view(), Qt::Key_Return); }},
+     [](DocumentEditor& e) { QTest::keyClick(EditorInternals::view(e), Qt::Key_Return); }},
     {"Backspace", EditKind::Delete,
-     [](DocumentEditor& e) { QTest::keyClick(e.view(), Qt::Key_Backspace); }},
+     [](DocumentEditor& e) { QTest::keyClick(EditorInternals::view(e), Qt::Key_Backspace); }},
     {"Delete", EditKind::Delete,
-     [](DocumentEditor& e) { QTest::keyClick(e.view(), Qt::Key_Delete); }},
+     [](DocumentEditor& e) { QTest::keyClick(EditorInternals::view(e), Qt::Key_Delete); }},
     {"InputMethodCommit", EditKind::InputMethod,
      [](DocumentEditor& e) {
          QInputMethodEvent event;
          event.setCommitString(QStringLiteral("中文"));
-         QApplication::sendEvent(e.view(), &event);
+         QApplication::sendEvent(EditorInternals::view(e), &event);
      }},
     {"Paste", EditKind::Paste,
-     [](DocumentEditor& e) { QTest::keyClick(e.view(), Qt::Key_V, Qt::ControlModifier); }},
+     [](DocumentEditor& e) {
+         QTest::keyClick(EditorInternals::view(e), Qt::Key_V, Qt::ControlModifier);
+     }},
     {"Cut", EditKind::Cut,
-     [](DocumentEditor& e) { QTest::keyClick(e.view(), Qt::Key_X, Qt::ControlModifier); }},
+     [](DocumentEditor& e) {
+         QTest::keyClick(EditorInternals::view(e), Qt::Key_X, Qt::ControlModifier);
+     }},
     {"Drop", EditKind::Drop, dropText},
     {"InsertText", EditKind::InsertText,
      [](DocumentEditor& e) { e.InsertText(QStringLiteral("插")); }},
     {"MarkField", EditKind::Command, [](DocumentEditor& e) { e.MarkField(QStringLiteral("f")); }},
     {"UndoKey", EditKind::Undo,
-     [](DocumentEditor& e) { QTest::keyClick(e.view(), Qt::Key_Z, Qt::ControlModifier); }},
+     [](DocumentEditor& e) {
+         QTest::keyClick(EditorInternals::view(e), Qt::Key_Z, Qt::ControlModifier);
+     }},
 };
 
 std::unique_ptr<DocumentEditor> prepared()
 {
     auto editor = makeEditor();
     fill(*editor, QStringLiteral("Hello world"));
-    QTextCursor cursor = editor->view()->textCursor();
-    editor->controller().insertText(cursor, QStringLiteral("!"));
+    QTextCursor cursor = EditorInternals::view(*editor)->textCursor();
+    EditorInternals::controller(*editor).insertText(cursor, QStringLiteral("!"));
     select(*editor, 6, 11);
     QApplication::clipboard()->setText(QStringLiteral("pasted"));
     return editor;
@@ -115,8 +122,8 @@ TEST(HostHook, SeesTheTextOrKeyOfTheEdit)
     QObject::connect(editor.get(), &DocumentEditor::BeforeEdit, [&](EditRequest* request) {
         seen.emplace_back(request->text(), request->key());
     });
-    QTest::keyClick(editor->view(), 'a');
-    QTest::keyClick(editor->view(), Qt::Key_Backspace);
+    QTest::keyClick(EditorInternals::view(*editor), 'a');
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_Backspace);
     editor->InsertText(QStringLiteral("查房"));
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0], std::make_pair(QStringLiteral("a"), int(Qt::Key_A)));
@@ -132,15 +139,15 @@ TEST(HostHook, CaretMovementSelectionAndCopyAreNotEdits)
     int seen = 0;
     QObject::connect(editor.get(), &DocumentEditor::BeforeEdit, [&](EditRequest*) { ++seen; });
     const QString before = editor->SaveToText();
-    QTest::keyClick(editor->view(), Qt::Key_Right);
-    QTest::keyClick(editor->view(), Qt::Key_End);
-    QTest::keyClick(editor->view(), Qt::Key_Home, Qt::ShiftModifier);
-    QTest::keyClick(editor->view(), Qt::Key_C, Qt::ControlModifier);
-    QTest::keyClick(editor->view(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_Right);
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_End);
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(seen, 0);
     EXPECT_EQ(editor->SaveToText(), before);
     EXPECT_EQ(QApplication::clipboard()->text(), "Hello world");
-    EXPECT_EQ(editor->view()->textCursor().selectedText(), "Hello world");
+    EXPECT_EQ(EditorInternals::view(*editor)->textCursor().selectedText(), "Hello world");
 }
 
 // The host's rights check switches tracking on for the very key that triggered it.
@@ -150,7 +157,7 @@ TEST(HostHook, TrackingSwitchedOnByTheHookAppliesToThatEdit)
     fill(*editor, QStringLiteral("ab"));
     QObject::connect(editor.get(), &DocumentEditor::BeforeEdit,
                      [&](EditRequest*) { editor->SetRevisionMode(true); });
-    QTest::keyClick(editor->view(), 'c');
+    QTest::keyClick(EditorInternals::view(*editor), 'c');
     EXPECT_EQ(marks(*editor), "..i");
 }
 
@@ -165,7 +172,7 @@ TEST(Modes, WholeDocumentOperationsWorkWhileReadOnly)
     fill(*editor, QStringLiteral("{姓名}"));
     editor->SetRevisionMode(true);
     editor->InsertText(QStringLiteral("新"));
-    QTest::keyClick(editor->view(), Qt::Key_Backspace);
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_Backspace);
     editor->InsertText(QStringLiteral("新"));
     ASSERT_EQ(editor->SetDocumentMode(DocumentMode::ReadOnly), 0);
 
@@ -216,11 +223,11 @@ protected:
 TEST_F(FieldsOnly, TextGoesIntoAFieldAndStaysPartOfIt)
 {
     setCaret(*editor, 5);
-    QTest::keyClicks(editor->view(), "ab");
+    QTest::keyClicks(EditorInternals::view(*editor), "ab");
     setCaret(*editor, 3);
     editor->InsertText(QStringLiteral("张"));
     setCaret(*editor, 10);
-    QTest::keyClick(editor->view(), 'z'); // right after the field: continues it
+    QTest::keyClick(EditorInternals::view(*editor), 'z'); // right after the field: continues it
     EXPECT_EQ(raw(*editor), QStringLiteral("姓名：张__ab__z。"));
     for (int i = 3; i <= 10; ++i)
         EXPECT_TRUE(TextMarks::isField(RevisionEditing::formatAt(sheet(*editor), i))) << i;
@@ -230,12 +237,12 @@ TEST_F(FieldsOnly, EditsOutsideAFieldAreRefused)
 {
     const QString before = editor->SaveToText();
     setCaret(*editor, 1);
-    QTest::keyClick(editor->view(), 'x');
+    QTest::keyClick(EditorInternals::view(*editor), 'x');
     EXPECT_NE(editor->InsertText(QStringLiteral("x")), 0);
-    QTest::keyClick(editor->view(), Qt::Key_Delete);
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_Delete);
     select(*editor, 2, 5); // from the label into the field
-    QTest::keyClick(editor->view(), Qt::Key_Delete);
-    QTest::keyClick(editor->view(), 'x');
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_Delete);
+    QTest::keyClick(EditorInternals::view(*editor), 'x');
     EXPECT_EQ(editor->SaveToText(), before);
 }
 
@@ -243,9 +250,9 @@ TEST_F(FieldsOnly, AFieldKeepsAtLeastOneCharacterButCanBeRetyped)
 {
     select(*editor, 3, 7);
     const QString before = editor->SaveToText();
-    QTest::keyClick(editor->view(), Qt::Key_Delete);
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_Delete);
     EXPECT_EQ(editor->SaveToText(), before);
-    QTest::keyClicks(editor->view(), "Li");
+    QTest::keyClicks(EditorInternals::view(*editor), "Li");
     EXPECT_EQ(raw(*editor), QStringLiteral("姓名：Li。"));
     EXPECT_TRUE(TextMarks::isField(RevisionEditing::formatAt(sheet(*editor), 3)));
     EXPECT_TRUE(TextMarks::isField(RevisionEditing::formatAt(sheet(*editor), 4)));

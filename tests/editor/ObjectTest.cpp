@@ -1,7 +1,8 @@
 #include "EditorTesting.h"
 #include "support/QtPrinters.h"
 
-#include "editor/PageLayout.h"
+#include "editor/internal/EditorInternals.h"
+#include "editor/internal/PageLayout.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -81,7 +82,7 @@ TEST_P(MaskBand, CoversExactlyWhatLiesOutsideTheBand)
     ASSERT_EQ(editor->LockObjectByName(QStringLiteral("TopMask"), 1), 0);
     ASSERT_EQ(editor->LockObjectByName(QStringLiteral("BottomMask"), 1), 0);
 
-    const SheetText& sheet = *editor->document().activeSheetText();
+    const SheetText& sheet = *EditorInternals::document(*editor).activeSheetText();
     const auto masks = editor->GetObjects();
     ASSERT_EQ(masks.size(), 2u);
     int page = -1;
@@ -128,10 +129,10 @@ TEST_F(Objects, ObjectsTheProgramPlacesNeedNoHostAndWorkInReadOnlyMode)
 TEST_F(Objects, APlacedObjectGoesOnTheCaretsPage)
 {
     fillPages();
-    const PageLayout* layout = editor->document().activeSheetText()->pageLayout();
+    const PageLayout* layout = EditorInternals::document(*editor).activeSheetText()->pageLayout();
     QTextCursor cursor(sheet(*editor));
     cursor.movePosition(QTextCursor::End);
-    editor->view()->setTextCursor(cursor);
+    EditorInternals::view(*editor)->setTextCursor(cursor);
     const int last = layout->pageCount() - 1;
     ASSERT_GE(last, 2);
     ASSERT_EQ(editor->InsertPictureFile(100, 200, whiteFile, 300, 400), 0);
@@ -163,7 +164,7 @@ TEST_F(Objects, ObjectsFollowingTheTextMoveWithItAndFixedOnesStay)
     setCaret(*editor, 5);
     ASSERT_EQ(editor->InsertRectangle(), 0);
     ASSERT_EQ(editor->InsertRectangle(300, 400, 200, 100), 0);
-    const SheetText& pages = *editor->document().activeSheetText();
+    const SheetText& pages = *EditorInternals::document(*editor).activeSheetText();
     int page = -1;
     PagePainter::objectRect(pages, object(0), &page);
     ASSERT_EQ(page, 0);
@@ -177,7 +178,7 @@ TEST_F(Objects, ObjectsFollowingTheTextMoveWithItAndFixedOnesStay)
     EXPECT_EQ(page, 0);
 
     // Fixed where it stands now, it no longer moves.
-    editor->view()->selectObject(object(0).id);
+    EditorInternals::view(*editor)->selectObject(object(0).id);
     const QRectF where = PagePainter::objectRect(pages, object(0), nullptr);
     ASSERT_EQ(editor->LockAbsolute(), 0);
     EXPECT_FALSE(object(0).followsText);
@@ -200,7 +201,7 @@ TEST_F(Objects, ShapesDrawnAtTheCaretShowWholeAreSelectedAndStored)
     fill(*editor, QStringLiteral("查体：神志清楚，精神可，双肺呼吸音清，未闻及干湿性啰音，心律齐"));
     QTextCursor end(sheet(*editor));
     end.movePosition(QTextCursor::End);
-    editor->view()->setTextCursor(end);
+    EditorInternals::view(*editor)->setTextCursor(end);
     sheet(*editor)->setModified(false);
     const PageSetup setup = editor->GetPageSetup();
     const struct
@@ -222,7 +223,7 @@ TEST_F(Objects, ShapesDrawnAtTheCaretShowWholeAreSelectedAndStored)
         // The caret stands at the right margin: the shape still lies within the text's width.
         EXPECT_GE(added.box.left(), setup.leftMargin);
         EXPECT_LE(added.box.left() + added.box.width(), setup.width - setup.rightMargin);
-        EXPECT_EQ(editor->view()->selectedObject(), added.id);
+        EXPECT_EQ(EditorInternals::view(*editor)->selectedObject(), added.id);
         EXPECT_TRUE(editor->IsModified());
     }
 
@@ -327,7 +328,7 @@ TEST_F(Objects, NamesMayRepeatAndLockingByNameLocksThemAll)
     EXPECT_FALSE(all[2].locked);
     EXPECT_NE(editor->LockObjectByName(QStringLiteral("nobody"), 1), 0);
     ASSERT_EQ(editor->SelectObject(QStringLiteral("TopMask")), 0);
-    EXPECT_EQ(editor->view()->selectedObject(), all[1].id);
+    EXPECT_EQ(EditorInternals::view(*editor)->selectedObject(), all[1].id);
 }
 
 // The user drags an object with the mouse; a locked one stays put.
@@ -337,7 +338,7 @@ TEST_F(Objects, DraggingMovesAnObjectUnlessItIsLocked)
     editor->show();
     editor->InsertRectangle(600, 600, 400, 400);
     const QRect before = object(0).box;
-    const EditorView* view = editor->view();
+    const EditorView* view = EditorInternals::view(*editor);
     const QPointF corner =
         view->pageRect(0).topLeft() + QPointF(toPixels(800), toPixels(800)) * view->scale();
     const QPoint from = corner.toPoint();

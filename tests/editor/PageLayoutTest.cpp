@@ -1,8 +1,9 @@
 #include "EditorTesting.h"
 #include "support/QtPrinters.h"
 
-#include "editor/PageLayout.h"
-#include "editor/SheetText.h"
+#include "editor/internal/EditorInternals.h"
+#include "editor/internal/PageLayout.h"
+#include "editor/internal/SheetText.h"
 
 #include <QTextBlock>
 #include <QTextTable>
@@ -18,7 +19,7 @@ const QString Line34 =
 
 SheetText* pages(DocumentEditor& e)
 {
-    return e.document().activeSheetText();
+    return EditorInternals::document(e).activeSheetText();
 }
 
 PageLayout* layoutOf(DocumentEditor& e)

@@ -2,7 +2,8 @@
 #include "SampleRecord.h"
 #include "support/QtPrinters.h"
 
-#include "editor/InlineObjects.h"
+#include "editor/internal/EditorInternals.h"
+#include "editor/internal/InlineObjects.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -82,7 +83,7 @@ const PageCase Cases[] = {
          fill(e, QStringLiteral("正文"));
      },
      [](DocumentEditor& e) {
-         SheetText* pages = e.document().activeSheetText();
+         SheetText* pages = EditorInternals::document(e).activeSheetText();
          EXPECT_EQ(storyText(pages->header()),
                    QStringLiteral("青州市第一人民医院 ") + QChar::ObjectReplacementCharacter);
          ASSERT_TRUE(pages->footer());
@@ -106,7 +107,7 @@ const PageCase Cases[] = {
          e.InsertLine();
          e.InsertRectangle(100, 200, 300, 400);
          e.SelectObject(QString());
-         e.view()->selectObject(e.GetObjects().back().id);
+         EditorInternals::view(e)->selectObject(e.GetObjects().back().id);
          e.SendToBack();
      },
      [](DocumentEditor& e) {
@@ -119,7 +120,7 @@ const PageCase Cases[] = {
          EXPECT_EQ(objects[1].name, "TopMask");
          EXPECT_TRUE(objects[1].locked);
          EXPECT_EQ(objects[1].box, QRect(0, 0, 2500, 300));
-         EXPECT_FALSE(e.document().pictures()->image(objects[1].picture).isNull());
+         EXPECT_FALSE(EditorInternals::document(e).pictures()->image(objects[1].picture).isNull());
          EXPECT_EQ(objects[2].kind, ObjectKind::Line);
          EXPECT_TRUE(objects[2].followsText);
          EXPECT_EQ(objects[2].anchor, 2);
@@ -155,8 +156,10 @@ const PageCase Cases[] = {
              RevisionEditing::formatAt(sheet(e), 0).stringProperty(QTextFormat::ImageName);
          const QString onPage = e.GetObjects().front().picture;
          EXPECT_NE(inLine, onPage);
-         EXPECT_EQ(e.document().pictures()->image(inLine).pixelColor(0, 0), QColor(Qt::blue));
-         EXPECT_EQ(e.document().pictures()->image(onPage).pixelColor(0, 0), QColor(Qt::green));
+         EXPECT_EQ(EditorInternals::document(e).pictures()->image(inLine).pixelColor(0, 0),
+                   QColor(Qt::blue));
+         EXPECT_EQ(EditorInternals::document(e).pictures()->image(onPage).pixelColor(0, 0),
+                   QColor(Qt::green));
      }},
     {"SampleRecord", [](DocumentEditor& e) { SampleRecord::build(e, scratch()); },
      [](DocumentEditor& e) {
@@ -208,7 +211,7 @@ TEST(PictureNames, APastedSheetWhosePictureNameIsTakenKeepsItsOwnPicture)
         auto editor = makeEditor();
         QImage image(4, 4, QImage::Format_ARGB32);
         image.fill(colour);
-        editor->document().pictures()->insert(QStringLiteral("image1"), image);
+        EditorInternals::document(*editor).pictures()->insert(QStringLiteral("image1"), image);
         QTextImageFormat format;
         format.setName(QStringLiteral("image1"));
         QTextCursor(sheet(*editor)).insertImage(format);
@@ -224,7 +227,7 @@ TEST(PictureNames, APastedSheetWhosePictureNameIsTakenKeepsItsOwnPicture)
         loaded->SetActiveSheet(sheetName);
         const QString name =
             RevisionEditing::formatAt(sheet(*loaded), 0).stringProperty(QTextFormat::ImageName);
-        return loaded->document().pictures()->image(name).pixelColor(0, 0);
+        return EditorInternals::document(*loaded).pictures()->image(name).pixelColor(0, 0);
     };
     EXPECT_EQ(colourOf(QStringLiteral("sheet1")), QColor(Qt::red));
     EXPECT_EQ(colourOf(QStringLiteral("sheet2")), QColor(Qt::blue));
@@ -241,7 +244,8 @@ TEST(StoredVersions, BothVersionsOfTheBaseDocumentLoad)
     ASSERT_EQ(editor->LoadFromText(readFixture(QStringLiteral("good/base-v2.xml"))), 0);
     EXPECT_TRUE(editor->GetPageSetup().isLandscape());
     EXPECT_EQ(editor->GetObjects().size(), 2u);
-    EXPECT_EQ(storyText(editor->document().activeSheetText()->header()), QStringLiteral("页眉"));
+    EXPECT_EQ(storyText(EditorInternals::document(*editor).activeSheetText()->header()),
+              QStringLiteral("页眉"));
 }
 
 // The sample kept under fixtures loads as the record it is and is stored back unchanged.

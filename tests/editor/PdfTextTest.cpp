@@ -1,8 +1,10 @@
 #include "EditorTesting.h"
 #include "support/QtPrinters.h"
 
-#include "editor/PdfTextLayer.h"
-#include "editor/Printing.h"
+#include "editor/internal/EditorInternals.h"
+#include "editor/internal/PdfTextLayer.h"
+#include "editor/internal/PrinterOutput.h"
+#include "editor/internal/Printing.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -71,7 +73,8 @@ QByteArray asQtWritesIt(DocumentEditor& editor)
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(600);
-        EXPECT_TRUE(Printing::paintPages(writer, *editor.document().activeSheetText()));
+        EXPECT_TRUE(
+            Printing::paintPages(writer, *EditorInternals::document(editor).activeSheetText()));
     }
     return buffer.data();
 }
@@ -116,7 +119,8 @@ TEST_F(PdfText, ExportedAndPrintedFilesReadBackAsTheRecordsText)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file("printed.pdf"));
-    ASSERT_TRUE(Printing::print(printer, *editor->document().activeSheetText()));
+    ASSERT_TRUE(
+        PrinterOutput::print(printer, *EditorInternals::document(*editor).activeSheetText()));
     EXPECT_EQ(pdfText(file("printed.pdf")), ExpectedText);
 
     // Qt's own file for the same pages reads otherwise; this is what the correction is for.

@@ -25,7 +25,7 @@ std::unique_ptr<DocumentEditor> loadedRecord()
 
 QString headerText(DocumentEditor& e)
 {
-    return e.document().activeSheetText()->header()->toPlainText();
+    return EditorInternals::document(e).activeSheetText()->header()->toPlainText();
 }
 
 } // namespace
@@ -51,16 +51,16 @@ TEST(ProgramText, FillAfterLoadingLeavesNothingToUndo)
     editor->NotifySaved();
 
     EXPECT_NE(editor->Undo(), 0);
-    editor->view()->setFocus();
-    QTest::keyClick(editor->view(), Qt::Key_Z, Qt::ControlModifier);
+    EditorInternals::view(*editor)->setFocus();
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(editor->GetPlainText(), QStringLiteral("岚舟市第一人民医院 入院记录"));
     EXPECT_EQ(headerText(*editor), QStringLiteral("岚舟市第一人民医院 王振华"));
     EXPECT_FALSE(editor->IsModified());
 
     // The user's own edits after that undo as before, back to the saved state.
-    QTextCursor end(editor->document().activeSheet());
+    QTextCursor end(EditorInternals::document(*editor).activeSheet());
     end.movePosition(QTextCursor::End);
-    editor->view()->setTextCursor(end);
+    EditorInternals::view(*editor)->setTextCursor(end);
     ASSERT_EQ(editor->InsertText(QStringLiteral("（续）")), 0);
     EXPECT_TRUE(editor->IsModified());
     EXPECT_EQ(editor->Undo(), 0);

@@ -18,7 +18,7 @@ namespace {
 void key(DocumentEditor& e, Qt::Key k, int times = 1)
 {
     for (int i = 0; i < times; ++i)
-        QTest::keyClick(e.view(), k);
+        QTest::keyClick(EditorInternals::view(e), k);
 }
 
 struct RevisionCase
@@ -35,7 +35,7 @@ const RevisionCase Cases[] = {
     {"TypedTextIsAnInsertion", "Hello world",
      [](DocumentEditor& e) {
          setCaret(e, 6);
-         QTest::keyClicks(e.view(), "big ");
+         QTest::keyClicks(EditorInternals::view(e), "big ");
      },
      "Hello big world", "......iiii.....", "Hello big world"},
     {"BackspaceStrikesTextOutAndKeepsIt", "Hello world",
@@ -61,14 +61,14 @@ const RevisionCase Cases[] = {
     {"DeletingOnesOwnInsertionRemovesIt", "Hello world",
      [](DocumentEditor& e) {
          setCaret(e, 5);
-         QTest::keyClicks(e.view(), "XY");
+         QTest::keyClicks(EditorInternals::view(e), "XY");
          key(e, Qt::Key_Backspace);
      },
      "HelloX world", ".....i......", "HelloX world"},
     {"DeletingAcrossOnesOwnInsertionRemovesOnlyIt", "Hello world",
      [](DocumentEditor& e) {
          setCaret(e, 5);
-         QTest::keyClicks(e.view(), "XY");
+         QTest::keyClicks(EditorInternals::view(e), "XY");
          select(e, 4, 8);
          key(e, Qt::Key_Delete);
      },
@@ -77,7 +77,7 @@ const RevisionCase Cases[] = {
      [](DocumentEditor& e) {
          e.SetUserName("B:1");
          setCaret(e, 5);
-         QTest::keyClicks(e.view(), "XY");
+         QTest::keyClicks(EditorInternals::view(e), "XY");
          e.SetUserName("A:1");
          key(e, Qt::Key_Backspace, 2);
      },
@@ -97,7 +97,7 @@ const RevisionCase Cases[] = {
     {"TypingOverASelectionStrikesItAndInsertsAfterIt", "Hello world",
      [](DocumentEditor& e) {
          select(e, 0, 5);
-         QTest::keyClicks(e.view(), "Hi");
+         QTest::keyClicks(EditorInternals::view(e), "Hi");
      },
      "HelloHi world", "dddddii......", "Hi world"},
     {"EnterIsATrackedParagraphMark", "ab",
@@ -110,7 +110,7 @@ const RevisionCase Cases[] = {
      [](DocumentEditor& e) {
          setCaret(e, 5);
          key(e, Qt::Key_Backspace);
-         QTest::keyClicks(e.view(), "0");
+         QTest::keyClicks(EditorInternals::view(e), "0");
      },
      "Hell0o world", "....id......", "Hell0 world"},
     {"InsertTextIsTracked", "ab",
@@ -131,7 +131,7 @@ const RevisionCase Cases[] = {
          e.SetRevisionMode(false);
          setCaret(e, 5);
          key(e, Qt::Key_Backspace);
-         QTest::keyClicks(e.view(), "0");
+         QTest::keyClicks(EditorInternals::view(e), "0");
      },
      "Hell0 world", "...........", "Hell0 world"},
 };
@@ -184,7 +184,8 @@ TEST(Revisions, AcceptAllCoversEverySheet)
     auto editor = makeEditor();
     editor->SetRevisionMode(true);
     editor->InsertText(QStringLiteral("一"));
-    editor->document().appendSheet(EditorDocument::newSheetDocument(), QStringLiteral("模板"));
+    EditorInternals::document(*editor).appendSheet(EditorDocument::newSheetDocument(),
+                                                   QStringLiteral("模板"));
     fill(*editor, QStringLiteral("二三"));
     setCaret(*editor, 2);
     key(*editor, Qt::Key_Backspace);
@@ -200,18 +201,18 @@ TEST(Revisions, TypingWithTrackingMintsNoFormatPerKeystroke)
 {
     auto editor = makeEditor();
     QDateTime now = FixedTime;
-    editor->controller().setClock([&now] {
+    EditorInternals::controller(*editor).setClock([&now] {
         now = now.addSecs(1);
         return now;
     });
     editor->SetRevisionMode(true);
     const qsizetype formatsBefore = sheet(*editor)->allFormats().size();
-    QTextCursor cursor = editor->view()->textCursor();
+    QTextCursor cursor = EditorInternals::view(*editor)->textCursor();
     for (int i = 0; i < 5000; ++i)
-        editor->controller().type(cursor, QStringLiteral("字"), 0, {});
+        EditorInternals::controller(*editor).type(cursor, QStringLiteral("字"), 0, {});
     EXPECT_LE(sheet(*editor)->allFormats().size(), formatsBefore + 6);
-    EXPECT_LE(editor->document().revisions().records().size(), 4u);
-    const RevisionRecord* first = editor->document().revisions().find(
+    EXPECT_LE(EditorInternals::document(*editor).revisions().records().size(), 4u);
+    const RevisionRecord* first = EditorInternals::document(*editor).revisions().find(
         TextMarks::revisionOf(RevisionEditing::formatAt(sheet(*editor), 0)));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->first, FixedTime.addSecs(1));
@@ -250,10 +251,11 @@ TEST(Revisions, HoveringAMarkShowsWhoAndWhen)
     editor->InsertText(QStringLiteral("修订文字"));
     QTextCursor at(sheet(*editor));
     at.setPosition(6);
-    const QPoint inViewport = editor->view()->cursorRect(at).center();
-    const QPoint inView = editor->view()->viewport()->mapTo(editor->view(), inViewport);
-    QHelpEvent help(QEvent::ToolTip, inView, editor->view()->mapToGlobal(inView));
-    QApplication::sendEvent(editor->view(), &help);
+    const QPoint inViewport = EditorInternals::view(*editor)->cursorRect(at).center();
+    const QPoint inView = EditorInternals::view(*editor)->viewport()->mapTo(
+        EditorInternals::view(*editor), inViewport);
+    QHelpEvent help(QEvent::ToolTip, inView, EditorInternals::view(*editor)->mapToGlobal(inView));
+    QApplication::sendEvent(EditorInternals::view(*editor), &help);
     const QString tip = QToolTip::text();
     EXPECT_TRUE(tip.contains(QStringLiteral("王医生:2"))) << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral("插入")));
@@ -263,7 +265,7 @@ TEST(Revisions, HoveringAMarkShowsWhoAndWhen)
 TEST(Undo, AWordIsOneStep)
 {
     auto editor = makeEditor();
-    QTest::keyClicks(editor->view(), "hello world");
+    QTest::keyClicks(EditorInternals::view(*editor), "hello world");
     ASSERT_EQ(editor->GetPlainText(), "hello world");
     editor->Undo();
     EXPECT_EQ(editor->GetPlainText(), "hello ");
@@ -283,9 +285,9 @@ TEST(Undo, ARunOfBackspacesIsOneStepAndMovingTheCaretEndsAStep)
     EXPECT_EQ(editor->GetPlainText(), "abcdef");
 
     setCaret(*editor, 6);
-    QTest::keyClicks(editor->view(), "xy");
+    QTest::keyClicks(EditorInternals::view(*editor), "xy");
     key(*editor, Qt::Key_Left);
-    QTest::keyClicks(editor->view(), "z");
+    QTest::keyClicks(EditorInternals::view(*editor), "z");
     ASSERT_EQ(editor->GetPlainText(), "abcdefxzy");
     editor->Undo();
     EXPECT_EQ(editor->GetPlainText(), "abcdefxy");

@@ -182,17 +182,19 @@ const RoundTripCase Cases[] = {
          setCaret(e, 2);
          e.InsertText(QStringLiteral("剧烈"));
          select(e, 4, 6);
-         QTextCursor c = e.view()->textCursor();
-         e.controller().remove(c, EditController::Reach::NextCharacter, Qt::Key_Delete, {});
+         QTextCursor c = EditorInternals::view(e)->textCursor();
+         EditorInternals::controller(e).remove(c, EditController::Reach::NextCharacter,
+                                               Qt::Key_Delete, {});
      },
      [](DocumentEditor& e) {
          EXPECT_EQ(marks(e), "..iidd..");
          EXPECT_EQ(e.GetPlainText(), QStringLiteral("主诉剧烈三天"));
-         const auto colors = e.document().revisions().colorsOf(QStringLiteral("A:1"));
+         const auto colors =
+             EditorInternals::document(e).revisions().colorsOf(QStringLiteral("A:1"));
          EXPECT_EQ(colors.insertColor, 174111);
          EXPECT_EQ(colors.deleteColor, 255);
          const int id = TextMarks::revisionOf(formatOfChar(e, 2));
-         const RevisionRecord* r = e.document().revisions().find(id);
+         const RevisionRecord* r = EditorInternals::document(e).revisions().find(id);
          ASSERT_NE(r, nullptr);
          EXPECT_EQ(r->author, "A:1");
          EXPECT_EQ(r->first, FixedTime);
@@ -210,7 +212,8 @@ const RoundTripCase Cases[] = {
     {"SeveralSheetsSecondActive",
      [](DocumentEditor& e) {
          fill(e, QStringLiteral("第一页"));
-         e.document().appendSheet(EditorDocument::newSheetDocument(), QStringLiteral("模板"));
+         EditorInternals::document(e).appendSheet(EditorDocument::newSheetDocument(),
+                                                  QStringLiteral("模板"));
          fill(e, QStringLiteral("模板内容"));
      },
      [](DocumentEditor& e) {

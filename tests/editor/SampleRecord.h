@@ -22,7 +22,7 @@ inline void moveToEnd(DocumentEditor& e)
 {
     QTextCursor cursor(EditorTesting::sheet(e));
     cursor.movePosition(QTextCursor::End);
-    e.view()->setTextCursor(cursor);
+    EditorInternals::view(e)->setTextCursor(cursor);
 }
 
 inline void paragraph(DocumentEditor& e, const QString& text)
@@ -41,7 +41,7 @@ inline void heading(DocumentEditor& e, const QString& text)
 // Fills the cells of the table at the caret row by row, starting at its first cell.
 inline void fillTable(DocumentEditor& e, const QStringList& cells)
 {
-    QTextCursor cursor = e.view()->textCursor();
+    QTextCursor cursor = EditorInternals::view(e)->textCursor();
     QTextTable* table = cursor.currentTable();
     int i = 0;
     for (int r = 0; r < table->rows() && i < cells.size(); ++r) {
@@ -49,23 +49,23 @@ inline void fillTable(DocumentEditor& e, const QStringList& cells)
             const QTextTableCell cell = table->cellAt(r, c);
             if (cell.row() != r || cell.column() != c)
                 continue;
-            e.view()->setTextCursor(cell.firstCursorPosition());
+            EditorInternals::view(e)->setTextCursor(cell.firstCursorPosition());
             e.InsertText(cells[i++]);
         }
     }
     cursor.setPosition(table->lastPosition() + 1);
-    e.view()->setTextCursor(cursor);
+    EditorInternals::view(e)->setTextCursor(cursor);
 }
 
 inline void mergeCells(DocumentEditor& e, int row, int column, int columns)
 {
-    QTextTable* table = e.view()->textCursor().currentTable();
+    QTextTable* table = EditorInternals::view(e)->textCursor().currentTable();
     QTextCursor cursor = table->cellAt(row, column).firstCursorPosition();
     cursor.setPosition(table->cellAt(row, column + columns - 1).lastCursorPosition().position(),
                        QTextCursor::KeepAnchor);
-    e.view()->setTextCursor(cursor);
+    EditorInternals::view(e)->setTextCursor(cursor);
     e.MergeTable();
-    e.view()->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+    EditorInternals::view(e)->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
 }
 
 inline QImage ecgStrip()
@@ -182,9 +182,9 @@ inline void build(DocumentEditor& e, const QTemporaryDir& scratch)
     e.InsertText(QStringLiteral("加重伴呕吐一天"));
     e.SetUserName(Chief);
     e.Find(QStringLiteral("最高血压"));
-    QTextCursor after = e.view()->textCursor();
+    QTextCursor after = EditorInternals::view(e)->textCursor();
     after.clearSelection();
-    e.view()->setTextCursor(after);
+    EditorInternals::view(e)->setTextCursor(after);
     e.InsertText(QStringLiteral("（自述）"));
     e.Find(QStringLiteral("否认糖尿病、冠心病史。"));
     e.DeleteSelection();

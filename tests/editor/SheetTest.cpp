@@ -86,7 +86,8 @@ TEST(Sheets, TwoTemplateClicksLeaveOneTemplateSheetWithTheSecond)
 TEST(Sheets, RenameRefusesAbsentEmptyAndTakenNames)
 {
     auto editor = makeEditor();
-    editor->document().appendSheet(EditorDocument::newSheetDocument(), QStringLiteral("b"));
+    EditorInternals::document(*editor).appendSheet(EditorDocument::newSheetDocument(),
+                                                   QStringLiteral("b"));
     EXPECT_NE(editor->RenameSheet(QStringLiteral("nope"), QStringLiteral("c")), 0);
     EXPECT_NE(editor->RenameSheet(QStringLiteral("b"), QString()), 0);
     EXPECT_NE(editor->RenameSheet(QStringLiteral("b"), QStringLiteral("sheet1")), 0);
@@ -114,7 +115,9 @@ TEST(Sheets, PastedSheetBringsItsRevisionsAlong)
     EXPECT_EQ(target->GetActiveSheetName(), "sheet2");
     EXPECT_EQ(raw(*target), QStringLiteral("ab源"));
     EXPECT_EQ(marks(*target, QStringLiteral("B:1")), "..i");
-    EXPECT_EQ(target->document().revisions().colorsOf(QStringLiteral("B:1")).insertColor, 174111);
+    EXPECT_EQ(
+        EditorInternals::document(*target).revisions().colorsOf(QStringLiteral("B:1")).insertColor,
+        174111);
     target->SetActiveSheet(QStringLiteral("sheet1"));
     EXPECT_EQ(marks(*target), "i");
 }
@@ -124,7 +127,7 @@ TEST(Modified, FollowsEditsAndSaves)
     auto editor = makeEditor();
     QSignalSpy spy(editor.get(), &DocumentEditor::ModifiedChanged);
     EXPECT_FALSE(editor->IsModified());
-    QTest::keyClick(editor->view(), 'a');
+    QTest::keyClick(EditorInternals::view(*editor), 'a');
     EXPECT_TRUE(editor->IsModified());
     editor->NotifySaved();
     EXPECT_FALSE(editor->IsModified());

@@ -1,8 +1,9 @@
 #include "EditorTesting.h"
 #include "support/QtPrinters.h"
 
-#include "editor/PageLayout.h"
-#include "editor/SheetText.h"
+#include "editor/internal/EditorInternals.h"
+#include "editor/internal/PageLayout.h"
+#include "editor/internal/SheetText.h"
 
 #include <QTest>
 #include <QTextTable>
@@ -34,7 +35,8 @@ QTextTable* letters(DocumentEditor& e)
 
 void caretIn(DocumentEditor& e, int row, int column)
 {
-    e.view()->setTextCursor(firstTable(e)->cellAt(row, column).firstCursorPosition());
+    EditorInternals::view(e)->setTextCursor(
+        firstTable(e)->cellAt(row, column).firstCursorPosition());
 }
 
 void cellsFrom(DocumentEditor& e, int row, int column, int lastRow, int lastColumn)
@@ -42,7 +44,7 @@ void cellsFrom(DocumentEditor& e, int row, int column, int lastRow, int lastColu
     QTextTable* table = firstTable(e);
     QTextCursor cursor = table->cellAt(row, column).firstCursorPosition();
     cursor.setPosition(table->cellAt(lastRow, lastColumn).lastPosition(), QTextCursor::KeepAnchor);
-    e.view()->setTextCursor(cursor);
+    EditorInternals::view(e)->setTextCursor(cursor);
 }
 
 // Rows separated by '/', cells by '|'; a cell covered by a merged one shows as '<' (by the cell
@@ -244,7 +246,7 @@ TEST(Tables, EqualColumnWidthsAndRowHeights)
 
     caretIn(*editor, 1, 1);
     editor->InsertText(QStringLiteral("一\n二\n三"));
-    PageLayout* layout = editor->document().activeSheetText()->pageLayout();
+    PageLayout* layout = EditorInternals::document(*editor).activeSheetText()->pageLayout();
     auto heights = layout->rowHeights(firstTable(*editor));
     ASSERT_EQ(heights.size(), 3u);
     ASSERT_GT(heights[1], heights[0] * 2);
@@ -286,13 +288,13 @@ const ReadOnlyEdit ReadOnlyEdits[] = {
     {"TypedKey",
      [](DocumentEditor& e) {
          caretIn(e, 1, 1);
-         QTest::keyClick(e.view(), 'x');
+         QTest::keyClick(EditorInternals::view(e), 'x');
      }},
     {"Backspace",
      [](DocumentEditor& e) {
          QTextCursor c = firstTable(e)->cellAt(1, 1).lastCursorPosition();
-         e.view()->setTextCursor(c);
-         QTest::keyClick(e.view(), Qt::Key_Backspace);
+         EditorInternals::view(e)->setTextCursor(c);
+         QTest::keyClick(EditorInternals::view(e), Qt::Key_Backspace);
      }},
     {"InsertText",
      [](DocumentEditor& e) {
@@ -307,7 +309,7 @@ const ReadOnlyEdit ReadOnlyEdits[] = {
     {"DeleteAcrossTheTable",
      [](DocumentEditor& e) {
          select(e, 0, sheet(e)->characterCount() - 1);
-         QTest::keyClick(e.view(), Qt::Key_Delete);
+         QTest::keyClick(EditorInternals::view(e), Qt::Key_Delete);
      }},
     {"InsertRow",
      [](DocumentEditor& e) {

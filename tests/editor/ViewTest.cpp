@@ -1,7 +1,8 @@
 #include "EditorTesting.h"
 #include "support/QtPrinters.h"
 
-#include "editor/PageLayout.h"
+#include "editor/internal/EditorInternals.h"
+#include "editor/internal/PageLayout.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -28,7 +29,7 @@ int twoPages(DocumentEditor& e)
     for (int i = 0; i < 60; ++i)
         text += QStringLiteral("第%1行病程记录\n").arg(i, 2, 10, QChar(u'0'));
     fill(e, text);
-    const PageLayout* layout = e.document().activeSheetText()->pageLayout();
+    const PageLayout* layout = EditorInternals::document(e).activeSheetText()->pageLayout();
     for (QTextBlock b = sheet(e)->begin(); b.isValid(); b = b.next()) {
         if (layout->pageOfPosition(b.position()) == 1)
             return b.position();
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Values, Zoom, ::testing::ValuesIn(Zooms));
 TEST(ZoomModes, FitThePageAsTheirNamesSay)
 {
     auto editor = shownEditor();
-    EditorView* view = editor->view();
+    EditorView* view = EditorInternals::view(*editor);
     const QSize port = view->viewport()->size();
     const double dpi = view->logicalDpiX() / 96.0;
 
@@ -101,19 +102,19 @@ TEST(Caret, MovesAcrossAPageBreakWithTheArrowKeys)
     ASSERT_GT(firstOnPageTwo, 0);
     const QTextBlock last = sheet(*editor)->findBlock(firstOnPageTwo).previous();
     setCaret(*editor, last.position() + 2);
-    ASSERT_EQ(editor->view()->currentPage(), 0);
-    QTest::keyClick(editor->view(), Qt::Key_Down);
-    EXPECT_EQ(editor->view()->textCursor().block().position(), firstOnPageTwo);
-    EXPECT_EQ(editor->view()->currentPage(), 1);
+    ASSERT_EQ(EditorInternals::view(*editor)->currentPage(), 0);
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_Down);
+    EXPECT_EQ(EditorInternals::view(*editor)->textCursor().block().position(), firstOnPageTwo);
+    EXPECT_EQ(EditorInternals::view(*editor)->currentPage(), 1);
     // The caret is drawn on page two, and the view scrolled to show it.
-    const QRect caret = editor->view()->cursorRect();
-    EXPECT_TRUE(editor->view()->pageRect(1).contains(caret.center()));
-    EXPECT_TRUE(editor->view()->viewport()->rect().contains(caret));
+    const QRect caret = EditorInternals::view(*editor)->cursorRect();
+    EXPECT_TRUE(EditorInternals::view(*editor)->pageRect(1).contains(caret.center()));
+    EXPECT_TRUE(EditorInternals::view(*editor)->viewport()->rect().contains(caret));
 
     // A selection made with Shift spans the break.
-    QTest::keyClick(editor->view(), Qt::Key_Up, Qt::ShiftModifier);
-    const QTextCursor selection = editor->view()->textCursor();
-    const PageLayout* layout = editor->document().activeSheetText()->pageLayout();
+    QTest::keyClick(EditorInternals::view(*editor), Qt::Key_Up, Qt::ShiftModifier);
+    const QTextCursor selection = EditorInternals::view(*editor)->textCursor();
+    const PageLayout* layout = EditorInternals::document(*editor).activeSheetText()->pageLayout();
     EXPECT_EQ(layout->pageOfPosition(selection.selectionStart()), 0);
     EXPECT_EQ(layout->pageOfPosition(selection.selectionEnd()), 1);
 }
@@ -122,7 +123,7 @@ TEST(Caret, AClickPutsItWhereTheTextIsOnThatPage)
 {
     auto editor = shownEditor();
     const int firstOnPageTwo = twoPages(*editor);
-    EditorView* view = editor->view();
+    EditorView* view = EditorInternals::view(*editor);
     view->verticalScrollBar()->setValue(int(view->pageRect(1).top()) +
                                         view->verticalScrollBar()->value() - Gap);
     QTextCursor target(sheet(*editor));
@@ -137,14 +138,14 @@ TEST(HeaderEditing, ADoubleClickOnTheHeaderEditsItAndEscapeLeavesIt)
 {
     auto editor = shownEditor();
     fill(*editor, QStringLiteral("正文"));
-    EditorView* view = editor->view();
+    EditorView* view = EditorInternals::view(*editor);
     const QRectF page = view->pageRect(0);
     const QPoint inHeader =
         (page.topLeft() + QPointF(page.width() / 2, 60 * view->scale())).toPoint();
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, inHeader);
     ASSERT_EQ(view->story(), EditorView::Story::Header);
     QTest::keyClicks(view, "abc");
-    const SheetText* pages = editor->document().activeSheetText();
+    const SheetText* pages = EditorInternals::document(*editor).activeSheetText();
     EXPECT_EQ(pages->header()->toPlainText(), "abc");
     EXPECT_EQ(editor->GetPlainText(), QStringLiteral("正文"));
     editor->Undo();
@@ -163,9 +164,9 @@ TEST(HeaderEditing, HeaderEditsAreShownToTheHostAndObeyTheMode)
     editor->SetDocumentMode(DocumentMode::ReadOnly);
     int seen = 0;
     QObject::connect(editor.get(), &DocumentEditor::BeforeEdit, [&](EditRequest*) { ++seen; });
-    QTest::keyClicks(editor->view(), "x");
+    QTest::keyClicks(EditorInternals::view(*editor), "x");
     EXPECT_EQ(seen, 1);
-    EXPECT_TRUE(editor->document().activeSheetText()->header()->isBlank());
+    EXPECT_TRUE(EditorInternals::document(*editor).activeSheetText()->header()->isBlank());
 }
 
 // The placeholder fill and accepting revisions reach the header and footer as well.
@@ -182,7 +183,7 @@ TEST(HeaderEditing, PlaceholderFillAndAcceptanceReachHeaderAndFooter)
     fill(*editor, QStringLiteral("{医院名称}"));
     EXPECT_EQ(
         editor->ReplaceAll(QStringLiteral("{医院名称}"), QStringLiteral("青州市第一人民医院")), 0);
-    const SheetText* pages = editor->document().activeSheetText();
+    const SheetText* pages = EditorInternals::document(*editor).activeSheetText();
     EXPECT_EQ(pages->header()->toPlainText(), QStringLiteral("青州市第一人民医院 住院病历"));
     EXPECT_EQ(pages->footer()->toPlainText(), QStringLiteral("青州市第一人民医院"));
     EXPECT_EQ(editor->GetPlainText(), QStringLiteral("青州市第一人民医院"));
@@ -191,7 +192,7 @@ TEST(HeaderEditing, PlaceholderFillAndAcceptanceReachHeaderAndFooter)
     editor->InsertFooter();
     QTextCursor all(pages->footer());
     all.select(QTextCursor::Document);
-    editor->view()->setTextCursor(all);
+    EditorInternals::view(*editor)->setTextCursor(all);
     editor->DeleteSelection();
     ASSERT_EQ(pages->footer()->toPlainText(), QStringLiteral("青州市第一人民医院"));
     editor->AcceptAllRevisions();

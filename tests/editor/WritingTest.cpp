@@ -3,6 +3,10 @@
 #include "EditorTesting.h"
 #include "support/QtPrinters.h"
 
+#include "editor/HeadlessDocument.h"
+
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextTable>
 #include <gtest/gtest.h>
@@ -172,11 +176,91 @@ TEST(Writing, TrackedEditsCarryTheGivenTimeUntilTheClockIsGivenBack)
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     ASSERT_EQ(editor->InsertText(QStringLiteral("乙")), 0);
 
-    const auto& records = editor->document().revisions().records();
+    const auto& records = EditorInternals::document(*editor).revisions().records();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records.begin()->second.first, then);
     EXPECT_EQ(records.begin()->second.last, then);
     EXPECT_GE(std::next(records.begin())->second.first, before);
+}
+
+// The calls a program writes a record with, in either kind of document: a title, a table of
+// the patient's data filled cell by cell, formatted text, a picture, the patient's data filled
+// in, then a superior's tracked corrections at a later time and in his colours.
+template <class Document> void writeRecord(Document& d, const QString& picture)
+{
+    const QDateTime written(QDate(2024, 3, 5), QTime(9, 0, 0));
+    ASSERT_EQ(d.NewDocument(), 0);
+    d.SetUserName(QStringLiteral("吴医生:1"));
+    d.SetRevisionMode(false);
+    d.SetRevisionTime(written);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    ASSERT_EQ(d.ReplaceParagraphFormat(centred, heading()), 0);
+    ASSERT_EQ(d.InsertText(QStringLiteral("入院记录")), 0);
+    ASSERT_EQ(d.InsertParagraphBreak(), 0);
+    ASSERT_EQ(d.ReplaceParagraphFormat(QTextBlockFormat(), QTextCharFormat()), 0);
+    QTextTableFormat grid;
+    grid.setBorder(1);
+    grid.setCellPadding(2);
+    grid.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    ASSERT_EQ(d.InsertTable(2, 2, grid), 0);
+    const char* cells[] = {"姓名：{姓名}", "性别：男", "科室：心内科", "床号：12"};
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) {
+            ASSERT_EQ(d.MoveCaret(QTextCursor::NextCell), 0);
+        }
+        ASSERT_EQ(d.InsertText(QString::fromUtf8(cells[i])), 0);
+    }
+    ASSERT_EQ(d.MoveCaret(QTextCursor::End), 0);
+    ASSERT_EQ(d.SetFontName(QStringLiteral("宋体")), 0);
+    ASSERT_EQ(d.SetFontSize(-8), 0);
+    ASSERT_EQ(d.SetBold(true), 0);
+    ASSERT_EQ(d.InsertText(QStringLiteral("主诉：")), 0);
+    ASSERT_EQ(d.SetBold(false), 0);
+    ASSERT_EQ(d.InsertText(QStringLiteral("胸痛3天。")), 0);
+    ASSERT_EQ(d.InsertPicture(picture), 0);
+    ASSERT_EQ(d.ReplaceAll(QStringLiteral("{姓名}"), QStringLiteral("陈建华")), 0);
+
+    const QString superior = QStringLiteral("周主任:1");
+    d.SetUserName(superior);
+    d.SetRevisionMode(true);
+    d.SetRevisionTime(written.addSecs(3600));
+    ASSERT_EQ(d.SetRevisionInsertColor(superior, 174111), 0);
+    ASSERT_EQ(d.SetRevisionDeleteColor(superior, 174111), 0);
+    ASSERT_EQ(d.MoveCaret(QTextCursor::Start), 0);
+    ASSERT_EQ(d.Find(QStringLiteral("主诉：")), 0);
+    ASSERT_EQ(d.MoveCaret(QTextCursor::NoMove, 0), 0);
+    ASSERT_EQ(d.InsertText(QStringLiteral("反复")), 0);
+    ASSERT_EQ(d.ReplaceAll(QStringLiteral("3天"), QStringLiteral("3年")), 0);
+}
+
+// Demo records and fixtures are written without a window; they must come out as an editor
+// writes them, and take further edits where an editor would put them.
+TEST(Writing, AHeadlessDocumentStoresWhatAnEditorStoresForTheSameCalls)
+{
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("ecg.png"));
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    ASSERT_TRUE(image.save(picture));
+
+    DocumentEditor editor;
+    HeadlessDocument headless;
+    ASSERT_NO_FATAL_FAILURE(writeRecord(editor, picture));
+    ASSERT_NO_FATAL_FAILURE(writeRecord(headless, picture));
+    EXPECT_TRUE(editor.GetPlainText().contains(QStringLiteral("主诉：反复胸痛3年。")));
+    EXPECT_EQ(headless.SaveToText(), editor.SaveToText());
+    EXPECT_EQ(headless.GetPlainText(), editor.GetPlainText());
+    EXPECT_EQ(headless.GetPageCount(), editor.GetPageCount());
+    EXPECT_EQ(headless.GetRevisionAuthors(), editor.GetRevisionAuthors());
+
+    // Loaded again, both take the next words at the start of the text.
+    const QString stored = editor.SaveToText();
+    ASSERT_EQ(editor.LoadFromText(stored), 0);
+    ASSERT_EQ(headless.LoadFromText(stored), 0);
+    ASSERT_EQ(editor.InsertText(QStringLiteral("复印件")), 0);
+    ASSERT_EQ(headless.InsertText(QStringLiteral("复印件")), 0);
+    EXPECT_EQ(headless.SaveToText(), editor.SaveToText());
 }
 
 } // namespace

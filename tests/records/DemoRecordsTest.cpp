@@ -3,8 +3,7 @@
 #include "core/DateTimeText.h"
 #include "data/Records.h"
 #include "data/Sql.h"
-#include "editor/DocumentEditor.h"
-#include "editor/EditorDocument.h"
+#include "editor/HeadlessDocument.h"
 #include "records/DemoRecords.h"
 #include "records/TraceRules.h"
 
@@ -74,7 +73,7 @@ TEST_P(DemoRecordsTest, every_initial_page_loads_and_carries_the_patient_header_
                                 "{住院科室}", "{床号}", "{住院号}", "{入院日期}"};
     for (const QSqlRecord& t : all) {
         SCOPED_TRACE(text(t, "MedType").toStdString());
-        DocumentEditor editor;
+        HeadlessDocument editor;
         ASSERT_EQ(editor.LoadFromText(t.value(QStringLiteral("InitialPage")).toString()), 0);
         const QString plain = editor.GetPlainText();
         for (const QString& placeholder : header)
@@ -89,7 +88,7 @@ TEST_P(DemoRecordsTest, every_initial_page_loads_and_carries_the_patient_header_
         EXPECT_EQ(limited, !t.value(QStringLiteral("CompletionTime")).isNull());
     }
 
-    DocumentEditor admission;
+    HeadlessDocument admission;
     ASSERT_EQ(admission.LoadFromText(
                   Sql::scalar(
                       db(), QStringLiteral("SELECT InitialPage FROM EH_MedType WHERE MedType = ?"),
@@ -189,7 +188,7 @@ TEST_P(DemoRecordsTest, saved_records_load_with_the_patients_data_and_their_hist
     ASSERT_FALSE(saved.isEmpty());
     for (const QSqlRecord& r : saved) {
         SCOPED_TRACE(label(r));
-        DocumentEditor editor;
+        HeadlessDocument editor;
         ASSERT_EQ(editor.LoadFromText(r.value(QStringLiteral("MedNote")).toString()), 0);
         const QString plain = editor.GetPlainText();
         EXPECT_TRUE(plain.contains(text(r, "PatName")));
@@ -220,18 +219,17 @@ TEST_P(DemoRecordsTest, corrected_records_carry_the_traces_of_the_doctor_and_a_s
         EXPECT_GT(levelOf(office, text(r, "SuperiorDoc")), levelOf(office, text(r, "MainDoctor")));
         EXPECT_GE(text(r, "SupSaveDataTime"), text(r, "RegDate"));
 
-        DocumentEditor editor;
+        HeadlessDocument editor;
         ASSERT_EQ(editor.LoadFromText(r.value(QStringLiteral("MedNote")).toString()), 0);
-        const RevisionTable& revisions = editor.document().revisions();
-        QSet<QString> authors;
-        for (const auto& [id, record] : revisions.records())
-            authors << record.author;
+        const QStringList revisions = editor.GetRevisionAuthors();
+        const QSet<QString> authors(revisions.begin(), revisions.end());
         const QString superior =
             TraceRules::revisionLabel(text(r, "SuperiorDoc"), text(r, "MarkState"));
         EXPECT_TRUE(authors.contains(superior));
-        if (text(r, "Traces") != QStringLiteral("4"))
-            EXPECT_EQ(revisions.colorsOf(superior),
-                      (AuthorColors{TraceRules::TraceColour, TraceRules::TraceColour}));
+        if (text(r, "Traces") != QStringLiteral("4")) {
+            EXPECT_EQ(editor.GetRevisionInsertColor(superior), TraceRules::TraceColour);
+            EXPECT_EQ(editor.GetRevisionDeleteColor(superior), TraceRules::TraceColour);
+        }
         if (authors.contains(
                 TraceRules::revisionLabel(text(r, "MainDoctor"), text(r, "MarkState")))) {
             EXPECT_EQ(authors.size(), 2);
@@ -283,7 +281,7 @@ TEST_P(DemoRecordsTest, exactly_the_unfinished_overdue_record_would_lock)
         const bool late =
             Records::isLate(kToday, text(r, "RegDate"),
                             hours.isEmpty() ? std::nullopt : std::optional<int>(hours.toInt()));
-        DocumentEditor editor;
+        HeadlessDocument editor;
         ASSERT_EQ(editor.LoadFromText(r.value(QStringLiteral("MedNote")).toString()), 0);
         if (text(type, "Limit") == QStringLiteral("1") && late &&
             editor.GetPlainText().size() < 200)

@@ -10,6 +10,7 @@
 #include "data/Records.h"
 #include "data/Schema.h"
 #include "data/WorkContextLoader.h"
+#include "editor/DocumentEditor.h"
 #include "records/RecordSession.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 
 #include "core/WorkContext.h"
 #include "data/WorkContextLoader.h"
-#include "editor/EditorDocument.h"
+#include "editor/DocumentEditor.h"
 #include "records/RecordSession.h"
 
 using namespace Fixtures;
@@ -152,10 +152,7 @@ TEST_F(RecordSessionTest, superior_edits_are_traced_saved_as_superior_and_seen_b
 
     openAs(QStringLiteral("吴医生"));
     EXPECT_TRUE(editor->GetPlainText().contains(QStringLiteral("考虑急性冠脉综合征。")));
-    QStringList authors;
-    for (const auto& [id, rec] : editor->document().revisions().records())
-        authors << rec.author;
-    EXPECT_TRUE(authors.contains(QStringLiteral("周主任:1")));
+    EXPECT_TRUE(editor->GetRevisionAuthors().contains(QStringLiteral("周主任:1")));
     // Saved by a superior: the author's own edits are traced from now on, in the trace colour.
     EXPECT_EQ(ctx->RevisionState, QStringLiteral("修订中"));
 }
@@ -269,9 +266,9 @@ TEST_F(RecordSessionTest, filling_the_patients_data_leaves_no_revision_marks)
     openAs(QStringLiteral("周主任")); // a superior: his own edits are traced
     EXPECT_EQ(ctx->RevisionState, QStringLiteral("修订中"));
     EXPECT_EQ(editor->GetPlainText(), QStringLiteral("院 患者陈建华"));
-    EXPECT_TRUE(editor->document().revisions().records().empty());
+    EXPECT_TRUE(editor->GetRevisionAuthors().isEmpty());
     editor->InsertText(QStringLiteral("补"));
-    EXPECT_FALSE(editor->document().revisions().records().empty());
+    EXPECT_FALSE(editor->GetRevisionAuthors().isEmpty());
 }
 
 TEST_F(RecordSessionTest, a_record_opens_with_the_caret_at_its_beginning)

@@ -1,6 +1,7 @@
 // The layers of the source tree, read from its #include lines. Dependencies point down:
 //   core                                   the work context, messages, paths (Qt Core)
-//   editor                                 the document editor (Qt alone)
+//   editor                                 the document editor (Qt alone), seen through its
+//                                          public headers; editor/internal/ is its own
 //   data (with data/seed), ui              the database; shared widgets
 //   patients, records, templates, ...      the features
 //   app                                    start-up and the main window
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,7 +51,7 @@ QSet<QString> allowedFrom(const QString& folder)
 
 struct Include
 {
-    QString file; // relative to src/
+    QString file; // relative to the folder searched
     int line;
     QString target;
 };
@@ -82,6 +84,11 @@ QString folderOf(const QString& path)
 }
 
 const QString sourceRoot = QStringLiteral(LARKWELL_SOURCE_DIR "/src");
+
+// Where the editor's internals may be included: the editor itself, and its own tests,
+// benchmarks and fuzzer, which look inside it.
+const QStringList editorOwn = {QStringLiteral("src/editor/"), QStringLiteral("tests/editor/"),
+                               QStringLiteral("bench/editor/"), QStringLiteral("fuzz/")};
 
 } // namespace
 
@@ -124,6 +131,33 @@ TEST(LayersTest, only_the_database_layer_runs_statements)
             if (statement.match(QString::fromUtf8(f.readLine())).hasMatch())
                 wrong << QStringLiteral("%1:%2").arg(relative).arg(n);
         }
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+}
+
+// Everything else sees the editor through its public headers (DocumentEditor, HeadlessDocument,
+// ...), so that its insides can change without reaching into records, windows or their tests.
+TEST(LayersTest, only_the_editor_and_its_own_tests_include_its_internals)
+{
+    const QDir root(QStringLiteral(LARKWELL_SOURCE_DIR));
+    QList<Include> includes;
+    for (const char* folder : {"src", "tests", "bench", "tools", "fuzz"}) {
+        for (Include i : includesUnder(root.filePath(QString::fromLatin1(folder)))) {
+            i.file = QString::fromLatin1(folder) + QLatin1Char('/') + i.file;
+            includes.append(i);
+        }
+    }
+    ASSERT_GT(includes.size(), 100)
+        << "the source tree was not found at " << root.path().toStdString();
+    QStringList wrong;
+    for (const Include& i : includes) {
+        if (!i.target.startsWith(QLatin1String("editor/internal/")))
+            continue;
+        const bool own =
+            std::any_of(editorOwn.begin(), editorOwn.end(),
+                        [&](const QString& folder) { return i.file.startsWith(folder); });
+        if (!own)
+            wrong << QStringLiteral("%1:%2 includes %3").arg(i.file).arg(i.line).arg(i.target);
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
 }

@@ -1,0 +1,148 @@
+#include "editor/internal/RevisionHighlighter.h"
+
+#include "editor/internal/RevisionTable.h"
+#include "editor/internal/TextMarks.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <vector>
+
+namespace {
+
+using Ranges = QList<QTextLayout::FormatRange>;
+
+// The revision a character format stands for, looked up once per format of a pass: a long record
+// has thousands of fragments but only a handful of formats.
+class MarkCache
+{
+public:
+    explicit MarkCache(const RevisionTable& table) : m_table(table) {}
+
+    const RevisionRecord* recordOf(const QTextFragment& fragment)
+    {
+        const int index = fragment.charFormatIndex();
+        if (index < 0)
+            return nullptr;
+        if (size_t(index) >= m_known.size())
+            m_known.resize(size_t(index) + 1, Unknown);
+        int& id = m_known[size_t(index)];
+        if (id == Unknown)
+            id = TextMarks::revisionOf(fragment.charFormat());
+        return m_table.find(id);
+    }
+
+private:
+    static constexpr int Unknown = -2;
+    const RevisionTable& m_table;
+    std::vector<int> m_known;
+};
+
+// The colours of a block's marked text, in layout positions; empty for a block without marks.
+Ranges marksOf(const QTextBlock& block, const RevisionTable& table, MarkCache& cache)
+{
+    Ranges ranges;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const RevisionRecord* record = cache.recordOf(fragment);
+        if (!record)
+            continue;
+        QTextLayout::FormatRange range;
+        range.start = fragment.position() - block.position();
+        range.length = fragment.length();
+        const AuthorColors colors = table.colorsOf(record->author);
+        if (record->kind == RevisionKind::Delete) {
+            range.format.setForeground(RevisionTable::toQColor(colors.deleteColor));
+            range.format.setFontStrikeOut(true);
+        } else {
+            range.format.setForeground(RevisionTable::toQColor(colors.insertColor));
+        }
+        ranges << range;
+    }
+    if (ranges.isEmpty())
+        return ranges;
+    // Text being composed sits in the layout, not in the document.
+    const QTextLayout* layout = block.layout();
+    const int preeditAt = layout->preeditAreaPosition();
+    const int preeditLength = int(layout->preeditAreaText().size());
+    if (preeditLength > 0) {
+        for (QTextLayout::FormatRange& range : ranges) {
+            if (range.start >= preeditAt)
+                range.start += preeditLength;
+            else if (range.start + range.length > preeditAt)
+                range.length += preeditLength;
+        }
+    }
+    return ranges;
+}
+
+} // namespace
+
+RevisionHighlighter::RevisionHighlighter(const RevisionTable& table, QObject* parent)
+    : QObject(parent), m_table(table)
+{}
+
+void RevisionHighlighter::setDocument(QTextDocument* document)
+{
+    if (m_document && m_document != document) {
+        disconnect(m_document, nullptr, this, nullptr);
+        clear(m_document);
+    }
+    if (document && document != m_document) {
+        connect(document, &QTextDocument::contentsChange, this,
+                &RevisionHighlighter::contentsChange);
+    }
+    m_document = document;
+    rehighlight();
+}
+
+// Only marked blocks carry colours of ours (an edit that removes marks takes their colours with
+// it), so the blocks without marks need no look.
+void RevisionHighlighter::rehighlight()
+{
+    if (m_document)
+        colour(m_document->begin(), QTextBlock(), false);
+}
+
+void RevisionHighlighter::contentsChange(int from, int removed, int added)
+{
+    if (m_colouring || !m_document)
+        return;
+    const QTextBlock first = m_document->findBlock(from);
+    const QTextBlock last = m_document->findBlock(from + added + (removed > 0 ? 1 : 0));
+    colour(first, last.isValid() ? last : m_document->lastBlock(), true);
+}
+
+void RevisionHighlighter::colour(const QTextBlock& first, const QTextBlock& last, bool unmarkedToo)
+{
+    m_colouring = true;
+    MarkCache cache(m_table);
+    const int stop = last.isValid() ? last.blockNumber() : -1;
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        const Ranges ranges = marksOf(block, m_table, cache);
+        if (!ranges.isEmpty() || unmarkedToo) {
+            QTextLayout* layout = block.layout();
+            if (ranges != layout->formats()) {
+                layout->setFormats(ranges);
+                m_document->markContentsDirty(block.position(), block.length());
+            }
+        }
+        if (block.blockNumber() == stop)
+            break;
+    }
+    m_colouring = false;
+}
+
+// A document shown elsewhere next keeps no colours of ours.
+void RevisionHighlighter::clear(QTextDocument* document)
+{
+    m_colouring = true;
+    MarkCache cache(m_table);
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (marksOf(block, m_table, cache).isEmpty())
+            continue;
+        block.layout()->clearFormats();
+        document->markContentsDirty(block.position(), block.length());
+    }
+    m_colouring = false;
+}
