@@ -14,6 +14,7 @@
 #include "patients/PatientCardView.h"
 #include "patients/PatientNavigator.h"
 #include "patients/PatientTreeWidget.h"
+#include "patients/PatientWindows.h"
 #include "records/RecordCommands.h"
 #include "records/RecordSession.h"
 #include "records/ReferencePage.h"
@@ -184,6 +185,7 @@ MainWindow::MainWindow(QSqlDatabase db, const QString& office, const QString& us
         if (m_rightPages->isTabEnabled(int(Page::Temperature)))
             setCurrentPage(Page::Temperature);
     });
+    PatientWindows::connect(*this, m_db, m_ctx, m_rules, this);
     m_exit = [] { QCoreApplication::exit(0); };
 }
 
