@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScopedValueRollback>
 
 using F = PatientField;
@@ -285,6 +286,46 @@ const QList<F> kInputMethodFields = {
     F::AnmelAddCounties,
 };
 
+// A text field as the patient windows draw them: no border, a soft line underneath, the window's
+// colour; sky blue while the mouse is over it, until it moves on.
+class FieldEdit : public QLineEdit
+{
+public:
+    explicit FieldEdit(QWidget* parent) : QLineEdit(parent)
+    {
+        setFrame(false);
+        setTextMargins(2, 1, 2, 1);
+        setColour(palette().color(QPalette::Window));
+    }
+
+protected:
+    void enterEvent(QEnterEvent* e) override
+    {
+        setColour(QColor(0x87, 0xce, 0xeb));
+        QLineEdit::enterEvent(e);
+    }
+    void leaveEvent(QEvent* e) override
+    {
+        setColour(palette().color(QPalette::Window));
+        QLineEdit::leaveEvent(e);
+    }
+    void paintEvent(QPaintEvent* e) override
+    {
+        QLineEdit::paintEvent(e);
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(0, height() - 1, width(), height() - 1);
+    }
+
+private:
+    void setColour(const QColor& c)
+    {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Base, c);
+        setPalette(pal);
+    }
+};
+
 } // namespace
 
 void CascadeBox::showPopup()
@@ -332,7 +373,7 @@ QWidget* PatientForm::makeField(F f)
         box->setMaxVisibleItems(20);
         w = box;
     } else {
-        auto* e = new QLineEdit(this);
+        auto* e = new FieldEdit(this);
         if (f == F::Birthdate)
             e->setInputMask(kDateMask);
         if (f == F::InDate) {
@@ -427,12 +468,6 @@ void PatientForm::build()
         ->addItems({QStringLiteral("门诊"), QStringLiteral("急诊"),
                     QStringLiteral("其他医疗机构转入"), QStringLiteral("其他")});
 
-    // Fields without a border, underlined, on the window colour; the one under the mouse turns
-    // sky blue.
-    setStyleSheet(QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid palette(mid); "
-                                 "background: palette(window); padding: 1px 2px; }"
-                                 "QLineEdit:hover { background: #87ceeb; }"
-                                 "QLineEdit:read-only { color: #1d3b57; }"));
     clear();
 }
 
@@ -492,6 +527,8 @@ void PatientForm::setValue(PatientField f, const QString& v)
         // A mask keeps only as many characters as it has places: the admission time shows year
         // to minute.
         e->setText(f == F::InDate && !e->inputMask().isEmpty() ? v.left(16) : v);
+        e->setCursorPosition(0); // a long value shows its beginning
+
     } else if (auto* b = qobject_cast<QComboBox*>(w)) {
         b->setCurrentIndex(-1);
         b->setEditText(v);

@@ -32,6 +32,7 @@ void insertOrders(const QSqlDatabase& db, const QDateTime& today)
                       QStringLiteral("tzys"), QStringLiteral("tzsjys"), QStringLiteral("tzhs"),
                       QStringLiteral("tzsjhs")});
     const QVariant null(QMetaType::fromType<QString>());
+    const QString empty(QLatin1String("")); // empty text, not NULL
     const QList<QSqlRecord> patients = Sql::rows(
         db,
         QStringLiteral("SELECT PatId, PatName, MainDoctor, InDate, MedOffice FROM EH_PatBasInf "
@@ -43,7 +44,8 @@ void insertOrders(const QSqlDatabase& db, const QDateTime& today)
         const QString doctor = Sql::text(p, QStringLiteral("MainDoctor"));
         const QDateTime in =
             DateTimeText::parse(DateTimeText::canonical(p.value(QStringLiteral("InDate"))));
-        const QDateTime stopped = std::min(in.addSecs(20 * 3600), today.addSecs(-2 * 3600));
+        const QDateTime stopped = std::max(
+            in.addSecs(30 * 60), std::min(in.addSecs(20 * 3600), today.addSecs(-2 * 3600)));
         const QString doctorStop = DateTimeText::format(stopped);
         const QString nurseStop = DateTimeText::format(stopped.addSecs(3600));
         const QString nurse = utf8("护士站");
@@ -58,9 +60,9 @@ void insertOrders(const QSqlDatabase& db, const QDateTime& today)
                 // Never stopped, and the stop columns were never written at all.
                 rows.add({patId, group, item, null, null, null, null});
             } else if (n == 2) {
-                rows.add({patId, group, item, doctor, doctorStop, QString(), QString()});
+                rows.add({patId, group, item, doctor, doctorStop, empty, empty});
             } else {
-                rows.add({patId, group, item, QString(), QString(), QString(), QString()});
+                rows.add({patId, group, item, empty, empty, empty, empty});
             }
         }
         ++i;
@@ -69,8 +71,8 @@ void insertOrders(const QSqlDatabase& db, const QDateTime& today)
 }
 
 // The patient's earlier stay under the same number, archived like the later one: he came back
-// three weeks after going home.
-void insertEarlierAdmission(const QSqlDatabase& db, const QDateTime& today)
+// soon after going home.
+void insertEarlierAdmission(const QSqlDatabase& db)
 {
     const QSqlRecord later = Sql::first(
         db, QStringLiteral("SELECT * FROM EH_PatBasInf WHERE PatName = ? AND PigeonholeTag = ?"),
@@ -80,7 +82,7 @@ void insertEarlierAdmission(const QSqlDatabase& db, const QDateTime& today)
             QStringLiteral("演示数据中没有病人%1。").arg(utf8(DemoAdmissions::AdmittedTwice)));
     const QDateTime laterIn =
         DateTimeText::parse(DateTimeText::canonical(later.value(QStringLiteral("InDate"))));
-    const QDateTime in = std::max(laterIn.addDays(-21), today.addDays(-58));
+    const QDateTime in = laterIn.addDays(-20);
     const QDate birth = QDate::fromString(
         DateTimeText::datePart(later.value(QStringLiteral("Birthdate"))), DateTimeText::DateFormat);
     int age = in.date().year() - birth.year();
@@ -116,7 +118,7 @@ void insert(const QSqlDatabase& db, const QString& today)
 {
     const QDateTime now = DateTimeText::parse(today);
     insertOrders(db, now);
-    insertEarlierAdmission(db, now);
+    insertEarlierAdmission(db);
 }
 
 } // namespace DemoAdmissions
