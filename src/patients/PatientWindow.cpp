@@ -118,10 +118,8 @@ void PatientWindow::resetOperatorFields()
     m_form->setValue(F::MedOffice, m_ctx.OperatorOffice);
 }
 
-void PatientWindow::fillLists(bool all)
+void PatientWindow::fillLists()
 {
-    if (!all)
-        return;
     Messages::catchDbError([&] {
         using PatientLists::Dictionary;
         m_form->setItems(F::Folk, PatientLists::names(m_db, Dictionary::Folk));
@@ -145,7 +143,7 @@ void PatientWindow::open()
         m_form->setValue(F::InDate, DateTimeText::format(now));
         m_form->setValue(F::AgeUnit, QStringLiteral("岁"));
         m_form->setValue(F::Birthdate, DateTimeText::formatDate(kInitialBirthDate));
-        fillLists(true);
+        fillLists();
         const auto opening = Messages::catchDbError([&] { return m_registration.open(); });
         if (opening) {
             m_automatic = opening->automatic;
@@ -158,7 +156,7 @@ void PatientWindow::open()
         break;
     }
     case Mode::Change:
-        fillLists(true);
+        fillLists();
         m_form->setValue(F::InDate, now.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
         break;
     case Mode::Delete:

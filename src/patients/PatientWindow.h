@@ -55,7 +55,7 @@ protected:
 
 private:
     void open();
-    void fillLists(bool all);
+    void fillLists();
     void resetOperatorFields();
     void loadAdmission(const AdmissionLookup& lookup);
     bool identityCardEntered();
