@@ -15,6 +15,7 @@
 #include "patients/PatientCardView.h"
 #include "patients/PatientNavigator.h"
 #include "patients/PatientTreeWidget.h"
+#include "patients/PatientWindows.h"
 #include "records/RecordCommands.h"
 #include "records/RecordSession.h"
 #include "records/ReferencePage.h"
@@ -185,6 +186,7 @@ MainWindow::MainWindow(QSqlDatabase db, const QString& office, const QString& us
         if (m_rightPages->isTabEnabled(int(Page::Temperature)))
             setCurrentPage(Page::Temperature);
     });
+    PatientWindows::connect(*this, m_db, m_ctx, m_rules, this);
     AdminWindows::connect(*this, m_db, m_ctx, this);
     m_exit = [] { QCoreApplication::exit(0); };
 }

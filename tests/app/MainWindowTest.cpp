@@ -134,7 +134,7 @@ TEST_F(MainWindowTest, menus_in_order_with_only_working_entries_enabled)
     EXPECT_TRUE(w->menuAction(Command::Exit)->isEnabled());
     EXPECT_TRUE(w->toolAction(Command::Exit)->isEnabled());
     for (Command off : {Command::Worklist, Command::QueryDischargedRecords, Command::SaveLocal,
-                        Command::OpenLocal, Command::Register})
+                        Command::OpenLocal})
         EXPECT_FALSE(w->menuAction(off)->isEnabled()) << w->menuAction(off)->text().toStdString();
     for (Command hidden :
          {Command::ExportImage, Command::OpenParameterBar, Command::CloseParameterBar})

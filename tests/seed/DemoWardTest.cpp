@@ -9,6 +9,7 @@
 #include "data/seed/ResidentId.h"
 
 #include <QFile>
+#include <QHash>
 #include <algorithm>
 
 using namespace SeedFixture;
@@ -110,7 +111,8 @@ TEST_P(DemoWardTest, every_demo_user_logs_in_with_the_demo_password)
 
 TEST_P(DemoWardTest, statuses_admission_times_and_numbers)
 {
-    QSet<QString> statuses, patIds;
+    QSet<QString> statuses;
+    QHash<QString, QString> personOf; // number -> identity-card number
     bool midnight = false;
     const QDateTime today = DateTimeText::parse(kToday);
     const QList<QSqlRecord> all = patients();
@@ -122,8 +124,10 @@ TEST_P(DemoWardTest, statuses_admission_times_and_numbers)
         const QString status = Sql::text(p, QStringLiteral("PigeonholeTag"));
         statuses.insert(status);
         inHospital += status == QLatin1String("0");
-        EXPECT_FALSE(patIds.contains(patId));
-        patIds.insert(patId);
+        // A number is one person's: a patient admitted again keeps his number.
+        const QString person = Sql::text(p, QStringLiteral("IDNumber"));
+        EXPECT_EQ(personOf.value(patId, person), person);
+        personOf.insert(patId, person);
         highest = qMax(highest, patId);
         EXPECT_EQ(patId.size(), 8);
         EXPECT_TRUE(std::all_of(patId.begin(), patId.end(), [](QChar c) { return c.isDigit(); }));

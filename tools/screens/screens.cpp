@@ -1,5 +1,6 @@
 // Creates a demo database in a temporary data folder, shows the login window and, logged in as a
 // demo doctor, the main window, and saves what they look like.
+#include "PatientScreens.h"
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
@@ -97,5 +98,6 @@ int main(int argc, char** argv)
         QTest::qWait(50);
         chief.grab().save(out + QStringLiteral("/record_superior.png"));
     }
+    savePatientWindows(Database::shared(), state.rules, out);
     return 0;
 }

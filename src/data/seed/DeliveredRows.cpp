@@ -14,9 +14,8 @@ struct Parameter
 };
 
 // Fixed-length numbers keep the text order of PatId equal to the number order and let automatic
-// numbers be padded. Numbers are typed by default: they normally come from the admission office,
-// and the automatic counter is read and written back without a lock, so several workstations
-// issuing numbers could hand out the same one. Transfers are open to every doctor of the
+// numbers be padded. Numbers are typed by default: they normally come from the admission office.
+// Transfers are open to every doctor of the
 // department, since a patient often moves while the attending doctor is off duty. Deleting
 // another doctor's document stays with the attending doctor: it cannot be undone.
 const Parameter kParameters[] = {
