@@ -18,6 +18,7 @@
 #include "editor/EditorFonts.h"
 #include "templates/TemplateUse.h"
 #include "templates/TemplateWindow.h"
+#include "ui/DataGrid.h"
 
 #include <QApplication>
 #include <QImage>

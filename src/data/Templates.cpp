@@ -13,31 +13,55 @@ const QString ListColumns = QStringLiteral(
     "SELECT TempletNo, TempletName, TempletType, Page, CreateDate, xm, zyh, zyks, zzys, HsName, "
     "xb, nl FROM EH_Templet ");
 
+// Creation times are written in canonical form; other shapes (delivered templates) are read
+// through the date-time helper, which costs a time-zone lookup per value.
+QString createDateOf(const QVariant& v)
+{
+    const QString text = v.toString().trimmed();
+    const bool canonical = text.size() == 19 && text[4] == u'-' && text[7] == u'-' &&
+                           text[10] == u' ' && text[13] == u':' && text[16] == u':';
+    if (canonical || text.isEmpty())
+        return text;
+    const QString converted = DateTimeText::canonical(v);
+    return converted.isEmpty() ? text : converted;
+}
+
+// The columns of a list, found once for all its rows.
+struct Columns
+{
+    explicit Columns(const QSqlRecord& r)
+    {
+        for (const char* name : {"TempletNo", "TempletName", "TempletType", "Page", "CreateDate",
+                                 "xm", "zyh", "zyks", "zzys", "HsName", "xb", "nl"})
+            at.append(r.indexOf(QString::fromLatin1(name)));
+    }
+    QList<int> at;
+};
+
+Listed listedFrom(const QSqlRecord& r, const Columns& c)
+{
+    const auto t = [&](int i) {
+        return c.at[i] < 0 ? QString() : r.value(c.at[i]).toString().trimmed();
+    };
+    return {t(0),  t(1), t(2), t(3), c.at[4] < 0 ? QString() : createDateOf(r.value(c.at[4])),
+            t(5),  t(6), t(7), t(8), t(9),
+            t(10), t(11)};
+}
+
 Listed listedFrom(const QSqlRecord& r)
 {
-    const auto t = [&](const char* column) { return Sql::text(r, QString::fromLatin1(column)); };
-    // Delivered templates may carry their time in another shape; it is shown as it stands.
-    const QString created = DateTimeText::canonical(r.value(QStringLiteral("CreateDate")));
-    return {t("TempletNo"),
-            t("TempletName"),
-            t("TempletType"),
-            t("Page"),
-            created.isEmpty() ? t("CreateDate") : created,
-            t("xm"),
-            t("zyh"),
-            t("zyks"),
-            t("zzys"),
-            t("HsName"),
-            t("xb"),
-            t("nl")};
+    return listedFrom(r, Columns(r));
 }
 
 QList<Listed> listOf(const QList<QSqlRecord>& rows)
 {
     QList<Listed> out;
+    if (rows.isEmpty())
+        return out;
+    const Columns columns(rows.first());
     out.reserve(rows.size());
     for (const QSqlRecord& r : rows)
-        out.append(listedFrom(r));
+        out.append(listedFrom(r, columns));
     return out;
 }
 

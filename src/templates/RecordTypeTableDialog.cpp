@@ -128,6 +128,8 @@ void RecordTypeTableDialog::load()
     if (rows)
         for (const RecordTypes::TableRow& r : *rows)
             values.append({r.medId, r.medType, r.flag, r.traces, r.holdOperator, r.id});
+    // Filled while no grid looks at it: a grid answers every row added, one by one.
+    m_grid->setSourceModel(nullptr);
     m_model->setRows({QStringLiteral("编号"), QStringLiteral("病历类型"), QStringLiteral("显示"),
                       QStringLiteral("留痕类型"), QStringLiteral("拥有者"), QStringLiteral("id")},
                      values);

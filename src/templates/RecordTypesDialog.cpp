@@ -73,6 +73,8 @@ void RecordTypesDialog::load()
     if (types)
         for (const RecordTypes::Choice& c : *types)
             rows.append({QString(), c.medType, c.holdOperator, c.medId});
+    // Filled while no grid looks at it: a grid answers every row added, one by one.
+    m_grid->setSourceModel(nullptr);
     m_model->setRows({QStringLiteral("选择"), QStringLiteral("病历类型名称"),
                       QStringLiteral("所属科室"), QStringLiteral("编号")},
                      rows);

@@ -92,7 +92,7 @@ TemplatePanel::TemplatePanel(QSqlDatabase db, const WorkContext& ctx, DocumentEd
     column->setContentsMargins(2, 2, 2, 2);
     column->addLayout(tools);
     column->addWidget(m_grid, 1);
-    m_body->setFixedWidth(420);
+    m_body->setFixedWidth(460);
     m_body->hide();
 
     auto* row = new QHBoxLayout(this);
@@ -143,11 +143,13 @@ void TemplatePanel::load()
     rows.reserve(list->size());
     for (const Templates::Listed& t : *list)
         rows.append({t.name, t.type, t.createDate, t.no});
+    // Filled while no grid looks at it: a grid answers every row added, one by one.
+    m_grid->setSourceModel(nullptr);
     m_model->setRows({QStringLiteral("模板名称"), QStringLiteral("模板类型"),
                       QStringLiteral("创建时间"), QStringLiteral("模板编号")},
                      rows);
     m_grid->setSourceModel(m_model);
-    m_grid->setColumnWidths({150, 100, 140, 118});
+    m_grid->setColumnWidths({120, 76, 140, 116});
 }
 
 void TemplatePanel::clickRow(int row)

@@ -44,7 +44,7 @@ QString& searchMemory()
 const QStringList ListTitles = {QStringLiteral("编号"), QStringLiteral("模板名称"),
                                 QStringLiteral("模板类型"), QStringLiteral("纸张"),
                                 QStringLiteral("建立时间")};
-const QList<int> ListWidths = {118, 200, 130, 50, 140};
+const QList<int> ListWidths = {118, 170, 110, 40, 140};
 
 QList<QVariantList> listRows(const QList<Templates::Listed>& list)
 {
@@ -130,7 +130,7 @@ TemplateWindow::TemplateWindow(QSqlDatabase db, WorkContext& ctx, DocumentEditor
     splitter->addWidget(left);
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({560, 900});
+    splitter->setSizes({620, 840});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -548,6 +548,8 @@ void TemplateWindow::loadOwn()
     if (!list)
         return;
     m_own = *list;
+    // Filled while no grid looks at it: a grid answers every row added, one by one.
+    m_ownGrid->setSourceModel(nullptr);
     m_ownModel->setRows(ListTitles, listRows(m_own));
     m_ownGrid->setSourceModel(m_ownModel);
     m_ownGrid->setColumnWidths(ListWidths);
@@ -559,6 +561,8 @@ void TemplateWindow::loadReferences()
     if (!list)
         return;
     m_references = *list;
+    // Filled while no grid looks at it: a grid answers every row added, one by one.
+    m_referenceGrid->setSourceModel(nullptr);
     m_referenceModel->setRows(ListTitles, listRows(m_references));
     m_referenceGrid->setSourceModel(m_referenceModel);
     m_referenceGrid->setColumnWidths(ListWidths);
@@ -574,6 +578,8 @@ void TemplateWindow::loadTypes()
     QList<QVariantList> rows;
     for (const RecordTypes::Listed& t : m_types)
         rows.append({t.medId, t.medType.trimmed(), t.flag, t.comment});
+    // Filled while no grid looks at it: a grid answers every row added, one by one.
+    m_typeGrid->setSourceModel(nullptr);
     m_typeModel->setRows({QStringLiteral("编号"), QStringLiteral("病历类型"),
                           QStringLiteral("显示"), QStringLiteral("备注")},
                          rows);
