@@ -10,6 +10,7 @@
 #include "editor/EditorFonts.h"
 #include "patients/PatientNavigator.h"
 #include "patients/PatientTreeWidget.h"
+#include "templates/NewTemplateDialog.h"
 #include "templates/RecordTypeTableDialog.h"
 #include "templates/RecordTypesDialog.h"
 #include "templates/TemplatePanel.h"
@@ -139,6 +140,11 @@ int main(int argc, char** argv)
         QTest::qWait(50);
         templates.grab().save(out + QStringLiteral("/templates_reference.png"));
         templates.hide();
+
+        NewTemplateDialog saveAs(Database::shared(), doctor.context(), *doctor.editor());
+        saveAs.show();
+        QTest::qWaitForWindowExposed(&saveAs);
+        saveAs.grab().save(out + QStringLiteral("/save_as_template.png"));
 
         RecordTypesDialog types(Database::shared(), doctor.context());
         types.show();
