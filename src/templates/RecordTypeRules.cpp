@@ -1,6 +1,7 @@
 #include "templates/RecordTypeRules.h"
 
 #include "core/WorkContext.h"
+#include "data/RecordStates.h"
 
 namespace RecordTypeRules {
 
@@ -101,9 +102,10 @@ DeletePlan remove(const DeleteFacts& f)
         return plan;
     }
     // The attending doctor: a record of a type that keeps its printed form is kept once printed.
-    const QString mode = f.traceMode.trimmed();
+    using RecordStates::TraceMode;
+    const TraceMode mode = RecordStates::traceMode(f.traceMode);
     if (!f.lastPrnName.trimmed().isEmpty() &&
-        (mode == QLatin1String("1") || mode == QLatin1String("4"))) {
+        (mode == TraceMode::SuperiorsTraced || mode == TraceMode::AllTraced)) {
         plan.refusal = PrintedRecord;
         plan.reselectAfterRefusal = true;
         return plan;

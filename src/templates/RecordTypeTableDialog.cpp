@@ -1,6 +1,7 @@
 #include "templates/RecordTypeTableDialog.h"
 
 #include "core/Messages.h"
+#include "data/RecordStates.h"
 #include "data/RecordTypes.h"
 #include "ui/DataGrid.h"
 #include "ui/RowsModel.h"
@@ -94,10 +95,14 @@ RecordTypeTableDialog::RecordTypeTableDialog(QSqlDatabase db, QWidget* parent)
     m_grid = new DataGrid;
     m_grid->setReadOnly(false);
     m_grid->setSaver(&m_saver);
-    m_grid->setPickList(Shown, PickList::choices({QStringLiteral("1"), QStringLiteral("0")}));
-    m_grid->setPickList(TraceMode, PickList::choices({QStringLiteral("1"), QStringLiteral("2"),
-                                                      QStringLiteral("3"), QStringLiteral("4"),
-                                                      QStringLiteral("5"), QStringLiteral("6")}));
+    m_grid->setPickList(Shown, PickList::choices({RecordStates::OfferedFlag, QStringLiteral("0")}));
+    // The modes offered; a type in review mode "7" shows it as stored.
+    using Mode = RecordStates::TraceMode;
+    QStringList modes;
+    for (Mode m : {Mode::SuperiorsTraced, Mode::Untraced, Mode::Private, Mode::AllTraced,
+                   Mode::SuperiorsUntraced, Mode::TracedAfterCorrection})
+        modes << RecordStates::text(m);
+    m_grid->setPickList(TraceMode, PickList::choices(modes));
     // A type belongs to all ("公用") or to a department, whose name is typed in.
     m_grid->setPickList(Owner, PickList::choices({Shared}, true));
 
@@ -145,8 +150,8 @@ void RecordTypeTableDialog::addRow()
     for (int row = 0; row < m_grid->rowCount(); ++row)
         next = qMax(next, m_grid->value(row, Number).toInt() + 1);
     m_grid->appendRow({{Number, next},
-                       {Shown, QStringLiteral("1")},
-                       {TraceMode, QStringLiteral("1")},
+                       {Shown, RecordStates::OfferedFlag},
+                       {TraceMode, RecordStates::text(RecordStates::TraceMode::SuperiorsTraced)},
                        {Owner, Shared}});
 }
 

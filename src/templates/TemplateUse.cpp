@@ -15,7 +15,7 @@ const QString NoContent = QStringLiteral("无内容");
 
 bool isReadOnly(const DocumentEditor& record)
 {
-    return record.GetDocumentMode() == 1;
+    return record.GetDocumentMode() == int(DocumentMode::ReadOnly);
 }
 
 bool addFromPanel(const QSqlDatabase& db, const WorkContext& ctx, DocumentEditor& record,

@@ -377,7 +377,7 @@ QMenuBar* TemplateWindow::buildMenus()
     item("表格只读", [e] { e->SetTableReadOnly(true); });
     item("表格读写", [e] { e->SetTableReadOnly(false); });
     item("对象属性", [e] { e->ObjectPropertiesDialog(); });
-    item("表格模式", [e] { e->SetDocumentMode(0); });
+    item("表格模式", [e] { e->SetDocumentMode(DocumentMode::Free); });
     return menuBar;
 }
 
