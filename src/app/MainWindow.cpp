@@ -20,6 +20,7 @@
 #include "records/RecordSession.h"
 #include "records/ReferencePage.h"
 #include "templates/PlaceholderFill.h"
+#include "templates/TemplateWindows.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -72,36 +73,6 @@ private:
     QPixmap m_tile;
 };
 
-// The handle of the slide-out template panel at the right edge: its caption reads downwards.
-class SideTab : public QWidget
-{
-public:
-    SideTab(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
-    {
-        setFixedWidth(24);
-        QFont f(QStringLiteral("宋体"));
-        f.setPixelSize(13);
-        setFont(f);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), isEnabled() ? QColor(0xd9, 0xe7, 0xf3) : QColor(0xe4, 0xe8, 0xec));
-        p.setPen(QColor(0xb5, 0xc6, 0xd6));
-        p.drawLine(0, 0, 0, height());
-        p.setPen(isEnabled() ? QColor(0x1d, 0x3b, 0x57) : QColor(0x8a, 0x97, 0xa3));
-        const QString t = m_text.trimmed();
-        const int line = fontMetrics().height();
-        for (int i = 0; i < t.size(); ++i)
-            p.drawText(QRect(0, 12 + i * line, width(), line), Qt::AlignCenter, t.mid(i, 1));
-    }
-
-private:
-    QString m_text;
-};
-
 } // namespace
 
 MainWindow::MainWindow(QSqlDatabase db, const QString& office, const QString& userName,
@@ -129,9 +100,7 @@ MainWindow::MainWindow(QSqlDatabase db, const QString& office, const QString& us
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(m_splitter, 1);
-    auto* templates = new SideTab(QStringLiteral("模板列表   "), central);
-    templates->setEnabled(false);
-    row->addWidget(templates);
+    row->addWidget(TemplateWindows::connect(*this, m_db, m_ctx, *m_editor, central));
     setCentralWidget(central);
 
     buildStatusBar();

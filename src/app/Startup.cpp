@@ -9,6 +9,7 @@
 #include "data/seed/DatabaseSetup.h"
 #include "data/seed/DemoWard.h"
 #include "records/DemoRecords.h"
+#include "templates/DemoTemplates.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,6 +96,7 @@ Opened openAndPrepare(const StartOptions& o, bool forceCreate)
     const DatabaseSetup::Result res =
         DatabaseSetup::prepare(r.db, o.demo, adminPassword, [&](const QSqlDatabase& db) {
             DemoRecords::insertWithinTransaction(db, today);
+            DemoTemplates::insert(db, today);
         });
     // The demo's records name their hospital; a workstation that has none yet gets one. A real
     // ward's workstation is never given a made-up name.

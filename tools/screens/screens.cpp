@@ -11,6 +11,11 @@
 #include "editor/EditorFonts.h"
 #include "patients/PatientNavigator.h"
 #include "patients/PatientTreeWidget.h"
+#include "templates/NewTemplateDialog.h"
+#include "templates/RecordTypeTableDialog.h"
+#include "templates/RecordTypesDialog.h"
+#include "templates/TemplatePanel.h"
+#include "templates/TemplateWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -99,5 +104,62 @@ int main(int argc, char** argv)
         chief.grab().save(out + QStringLiteral("/record_superior.png"));
     }
     savePatientWindows(Database::shared(), state.rules, out);
+
+    // Templates: the panel with a template added to a record, the template window showing a
+    // department's template, and the record-type dialogs.
+    {
+        MainWindow doctor(Database::shared(), QStringLiteral("心血管内科"),
+                          QStringLiteral("周雨婷"), state.rules);
+        doctor.resize(1366, 768);
+        doctor.show();
+        QTest::qWaitForWindowExposed(&doctor);
+        PatientTreeWidget* t = doctor.navigator()->tree();
+        for (int i = 0; i < t->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* p = t->topLevelItem(i);
+            if (!p->text(0).contains(QStringLiteral("王振华")))
+                continue;
+            p->setExpanded(true);
+            for (int j = 0; j < p->childCount(); ++j)
+                if (p->child(j)->text(0).endsWith(QStringLiteral("入院记录")))
+                    emit t->itemClicked(p->child(j), 0);
+        }
+        if (auto* panel = doctor.findChild<TemplatePanel*>()) {
+            panel->slide(true);
+            panel->ownerBox()->setCurrentText(QStringLiteral("本科"));
+            panel->clickRow(0);
+        }
+        QTest::qWait(50);
+        doctor.grab().save(out + QStringLiteral("/template_panel.png"));
+
+        TemplateWindow templates(Database::shared(), doctor.context(), *doctor.editor());
+        templates.resize(1366, 768);
+        templates.show();
+        QTest::qWaitForWindowExposed(&templates);
+        templates.scopeButton(Templates::Scope::Department)->click();
+        templates.clickRow(TemplateWindow::Tab::Own, 0);
+        QTest::qWait(50);
+        templates.grab().save(out + QStringLiteral("/templates.png"));
+        templates.tabs()->setCurrentIndex(int(TemplateWindow::Tab::Reference));
+        templates.clickRow(TemplateWindow::Tab::Reference, 0);
+        templates.toggleContentBar();
+        QTest::qWait(50);
+        templates.grab().save(out + QStringLiteral("/templates_reference.png"));
+        templates.hide();
+
+        NewTemplateDialog saveAs(Database::shared(), doctor.context(), *doctor.editor());
+        saveAs.show();
+        QTest::qWaitForWindowExposed(&saveAs);
+        saveAs.grab().save(out + QStringLiteral("/save_as_template.png"));
+
+        RecordTypesDialog types(Database::shared(), doctor.context());
+        types.show();
+        QTest::qWaitForWindowExposed(&types);
+        types.toggle(0);
+        types.grab().save(out + QStringLiteral("/record_types.png"));
+        RecordTypeTableDialog table(Database::shared());
+        table.show();
+        QTest::qWaitForWindowExposed(&table);
+        table.grab().save(out + QStringLiteral("/record_type_table.png"));
+    }
     return 0;
 }
