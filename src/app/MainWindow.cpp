@@ -18,6 +18,7 @@
 #include "records/RecordSession.h"
 #include "records/ReferencePage.h"
 #include "templates/PlaceholderFill.h"
+#include "templates/WritingAids.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -184,6 +185,7 @@ MainWindow::MainWindow(QSqlDatabase db, const QString& office, const QString& us
         if (m_rightPages->isTabEnabled(int(Page::Temperature)))
             setCurrentPage(Page::Temperature);
     });
+    WritingAids::connect(*this, m_db, m_ctx, *m_editor, this);
     m_exit = [] { QCoreApplication::exit(0); };
 }
 
