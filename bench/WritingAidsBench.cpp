@@ -113,6 +113,18 @@ void BM_WritingAids_OpenPicker(benchmark::State& state)
     state.counters["outlines"] = outlines;
 }
 
+// The same, and the window drawn once, as the writer first sees it.
+void BM_WritingAids_OpenPickerDrawn(benchmark::State& state)
+{
+    const BenchDatabases::Engine& e = databases().engine(int(state.range(0)));
+    state.SetLabel(e.name.toStdString());
+    Writing w(e.db);
+    for (auto _ : state) {
+        SmallTemplatePicker picker(w.db, w.ctx, w.editor);
+        benchmark::DoNotOptimize(picker.grab());
+    }
+}
+
 // A click on the writer's outline lists its 100 items.
 void BM_WritingAids_ClickOutline(benchmark::State& state)
 {
@@ -151,6 +163,9 @@ void BM_WritingAids_ReadPlan(benchmark::State& state)
 }
 
 BENCHMARK(BM_WritingAids_OpenPicker)
+    ->Apply(BenchDatabases::engineArgs)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WritingAids_OpenPickerDrawn)
     ->Apply(BenchDatabases::engineArgs)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WritingAids_ClickOutline)

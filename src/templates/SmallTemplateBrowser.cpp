@@ -122,7 +122,7 @@ void SmallTemplateBrowser::setItems(const QList<SmallTemplateBook::Item>& items)
     m_items->setSourceModel(model);
     delete m_itemRows;
     m_itemRows = model;
-    m_items->setColumnWidths({110, 150, 80, 70, 120});
+    m_items->setColumnWidths({90, 120, 80, 70, 130});
 }
 
 void SmallTemplateBrowser::clickOutline(int row)

@@ -51,6 +51,9 @@ QWidget* SmallTemplateMaintenance::buildNewPane()
     m_newOutline->setEditable(true);
     m_newName = new QComboBox(pane);
     m_newName->setEditable(true);
+    // Enter moves on; it must not also add the typed name to the choices.
+    m_newOutline->setInsertPolicy(QComboBox::NoInsert);
+    m_newName->setInsertPolicy(QComboBox::NoInsert);
     m_newOwner = new QComboBox(pane);
     m_newText = new PlainTextBox(pane);
     auto* form = new QFormLayout(pane);

@@ -1,5 +1,7 @@
 #include "templates/TreatmentPlanViewer.h"
 
+#include "core/AppPaths.h"
+
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -61,10 +63,15 @@ TreatmentPlanViewer::TreatmentPlanViewer(QSqlDatabase db, const WorkContext& ctx
             [this](QTreeWidgetItem* node) { clickNode(node); });
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    connect(m_tree, &QTreeWidget::itemExpanded, this,
-            [open](QTreeWidgetItem* node) { node->setIcon(0, open); });
-    connect(m_tree, &QTreeWidget::itemCollapsed, this,
-            [closed](QTreeWidgetItem* node) { node->setIcon(0, closed); });
+    // Expanding everything reports leaves as expanded too; only units change their picture.
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [open](QTreeWidgetItem* node) {
+        if (node->childCount() > 0)
+            node->setIcon(0, open);
+    });
+    connect(m_tree, &QTreeWidget::itemCollapsed, this, [closed](QTreeWidgetItem* node) {
+        if (node->childCount() > 0)
+            node->setIcon(0, closed);
+    });
     rebuildTree();
 }
 
@@ -76,7 +83,7 @@ void TreatmentPlanViewer::rebuildTree()
     if (!units)
         return;
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    const QIcon leaf = style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon leaf(AppPaths::picture(QStringLiteral("tree_document.png")));
     for (const TreatmentPlanRows::Unit& u : *units) {
         auto* top = new QTreeWidgetItem(m_tree, {u.name});
         top->setIcon(0, u.diseases.isEmpty() ? leaf : closed);

@@ -17,6 +17,7 @@
 #include "templates/WritingHelpBook.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QTemporaryDir>
 
 using namespace Fixtures;
