@@ -9,10 +9,14 @@
 #include "templates/SmallTemplateBrowser.h"
 #include "templates/SmallTemplateMaintenance.h"
 #include "templates/SmallTemplatePicker.h"
+#include "templates/WritingAids.h"
 #include "ui/DataGrid.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QTimer>
 
 namespace {
 
@@ -262,6 +266,48 @@ TEST_P(SmallTemplateTest, save_as_keeps_the_selection_through_a_refusal_and_clos
     ASSERT_EQ(names(items), QStringList{QStringLiteral("新项目")});
     EXPECT_EQ(items->first().creator, Own);
     EXPECT_EQ(book().text(items->first().number), QStringLiteral("选中的文字"));
+}
+
+// "存为小模板" opens the maintenance dialog modally; the test reads it while it is shown.
+TEST_P(SmallTemplateTest, save_selection_takes_the_records_selection_and_nothing_else)
+{
+    DocumentEditor editor;
+    editor.InsertText(QStringLiteral("患者胸痛2小时。"));
+    ctx.ScratchText = QStringLiteral("早先复制的");
+    struct Case
+    {
+        const char* select; // nullptr: nothing selected
+        const char* shown;
+        const char* scratch;
+    };
+    const Case cases[] = {
+        // Whatever the clipboard held before is no part of the record.
+        {nullptr, "", "早先复制的"},
+        {"胸痛", "胸痛", "胸痛"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        QApplication::clipboard()->setText(QStringLiteral("别处的剪贴板"));
+        editor.MoveCaret(QTextCursor::Start);
+        if (c.select)
+            editor.Find(QString::fromUtf8(c.select));
+        QString shown = QStringLiteral("(not shown)");
+        bool saveAs = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog =
+                qobject_cast<SmallTemplateMaintenance*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = dialog->newTextBox()->toPlainText();
+            saveAs = dialog->isSaveAs() && dialog->isAdding();
+            dialog->reject();
+        });
+        WritingAids::saveSelectionAsSmallTemplate(db(), ctx, editor, nullptr);
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+        EXPECT_TRUE(saveAs);
+        EXPECT_EQ(ctx.ScratchText, QString::fromUtf8(c.scratch));
+        EXPECT_EQ(ctx.SmallTemplateAction, SmallTemplateBook::SaveAs);
+    }
 }
 
 TEST_P(SmallTemplateTest, maintenance_adds_then_browses_the_saved_outline)

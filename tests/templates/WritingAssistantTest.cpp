@@ -144,6 +144,10 @@ TEST_P(WritingAssistantTest, only_the_creator_changes_or_deletes_and_description
     EXPECT_FALSE(
         b.change(QStringLiteral("20250101000002"), QStringLiteral("同事的"), QStringLiteral("72")));
     EXPECT_EQ(messages.last(), QStringLiteral("说明不能重复，请修改说明！"));
+    // A snippet without a description could never be chosen for a change again.
+    EXPECT_FALSE(
+        b.change(QStringLiteral("20250101000002"), QStringLiteral(" "), QStringLiteral("72")));
+    EXPECT_EQ(messages.last(), QStringLiteral("信息不全,请重新录入！"));
     EXPECT_TRUE(b.change(QStringLiteral("20250101000002"), QStringLiteral(" 自己的 "),
                          QStringLiteral(" 75 ")));
     EXPECT_EQ(messages.last(), QStringLiteral("修改成功！"));
