@@ -21,7 +21,7 @@ bool hostAllows(DocumentEditor& editor, const QString& text)
     emit editor.BeforeEdit(&request);
     if (request.isRefused())
         return false;
-    if (editor.GetDocumentMode() == 1) {
+    if (editor.GetDocumentMode() == int(DocumentMode::ReadOnly)) {
         Messages::info(ReadOnly);
         return false;
     }
@@ -42,7 +42,7 @@ bool insertAtCaret(DocumentEditor& editor, const WorkContext& ctx, const QString
 {
     if (!recordOpen(ctx))
         return false;
-    if (editor.GetDocumentMode() == 1) {
+    if (editor.GetDocumentMode() == int(DocumentMode::ReadOnly)) {
         Messages::info(ReadOnly);
         return false;
     }

@@ -3,6 +3,8 @@
 #include "core/Messages.h"
 #include "core/ScramblerKeys.h"
 #include "core/WorkContext.h"
+#include "data/MaintenanceTables.h"
+#include "data/Users.h"
 #include "templates/ScrambledText.h"
 
 #include <QDir>
@@ -11,10 +13,6 @@
 #include <QStringDecoder>
 
 namespace {
-
-// The administrator every database is delivered with.
-const QString AdminName = QStringLiteral("Manager");
-const QString AdminOffice = QStringLiteral("信息科");
 
 // A plan file's text, or a reason it cannot be one.
 std::optional<QString> planText(const QString& file, QString* problem)
@@ -113,13 +111,15 @@ TreatmentPlanLibrary::Folder TreatmentPlanLibrary::readFolder(const QString& pat
 
 bool TreatmentPlanLibrary::mayImport() const
 {
-    return m_ctx.Operator.trimmed() == AdminName && m_ctx.OperatorOffice.trimmed() == AdminOffice;
+    // The people who administer the ward's tables: the users of 信息科 and the administrator.
+    return m_ctx.OperatorOffice.trimmed() == Users::InformationOffice ||
+           m_ctx.Operator.trimmed() == MaintenanceTables::Administrator;
 }
 
 bool TreatmentPlanLibrary::importFolder(const QString& path) const
 {
     if (!mayImport()) {
-        Messages::info(QStringLiteral("只有系统管理员才能导入诊疗方案。"));
+        Messages::info(QStringLiteral("您无权导入诊疗方案,信息科操作员有此权限！"));
         return false;
     }
     Folder folder = readFolder(path);

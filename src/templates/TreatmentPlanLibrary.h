@@ -10,8 +10,8 @@
 class WorkContext;
 
 // The rules of the treatment plans: the units and diseases of a medicine kind, reading a plan,
-// and the administrator's import of plans from a folder. Refusals, results and database errors
-// are told through Messages.
+// and the import of plans from a folder by those who administer the ward. Refusals, results and
+// database errors are told through Messages.
 class TreatmentPlanLibrary
 {
 public:
@@ -43,7 +43,7 @@ public:
     };
     static Folder readFolder(const QString& path);
 
-    // Only the system administrator may import.
+    // Only the users of 信息科 and the administrator may import.
     bool mayImport() const;
     // Imports the folder's plans, stored scrambled; a plan of the same kind, unit and disease is
     // replaced. Nothing is stored when any file is wrong.

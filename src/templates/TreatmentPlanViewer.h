@@ -13,7 +13,7 @@ class QTreeWidgetItem;
 class WorkContext;
 
 // "诊疗方案": the plans of a medicine kind by unit and disease, read only; text is copied from the
-// text box with the clipboard. The system administrator also finds "导入" here.
+// text box with the clipboard. Those who administer the ward also find "导入" here.
 class TreatmentPlanViewer : public QDialog
 {
     Q_OBJECT
@@ -23,7 +23,7 @@ public:
     // The tree of the chosen kind.
     void rebuildTree();
     void clickNode(QTreeWidgetItem* node);
-    // "导入": a folder chosen by the administrator.
+    // "导入": a folder of plans.
     void importFrom(const QString& folder);
 
     QComboBox* kindBox() const { return m_kind; }

@@ -147,9 +147,25 @@ TEST_P(TreatmentPlanTest, the_administrator_imports_a_folder_stored_scrambled_an
     writeFile(folder.filePath(QStringLiteral("西医/心血管内科/说明.doc")), QByteArrayLiteral("?"));
     writeFile(folder.filePath(QStringLiteral("其他/科室/病.txt")), QByteArrayLiteral("?"));
 
+    // Those who administer the ward's tables may import, nobody else.
+    const struct
+    {
+        const char* office;
+        const char* user;
+        bool may;
+    } who[] = {
+        {"信息科", "Manager", true}, {"信息科", "林工", true}, {"心血管内科", "周雨婷", false}};
+    for (const auto& w : who) {
+        SCOPED_TRACE(w.user);
+        WorkContext other;
+        other.OperatorOffice = QString::fromUtf8(w.office);
+        other.Operator = QString::fromUtf8(w.user);
+        EXPECT_EQ(TreatmentPlanLibrary(db(), other).mayImport(), w.may);
+        EXPECT_EQ(TreatmentPlanViewer(db(), other).importAction()->isVisible(), w.may);
+    }
     TreatmentPlanLibrary library(db(), ctx);
     EXPECT_FALSE(library.importFolder(folder.path()));
-    EXPECT_EQ(messages.last(), QStringLiteral("只有系统管理员才能导入诊疗方案。"));
+    EXPECT_EQ(messages.last(), QStringLiteral("您无权导入诊疗方案,信息科操作员有此权限！"));
     EXPECT_EQ(plans(), 0);
 
     asAdministrator();

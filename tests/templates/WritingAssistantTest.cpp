@@ -188,12 +188,12 @@ TEST_P(WritingAssistantTest, fill_replaces_every_braced_keyword_and_says_when_th
     EXPECT_FALSE(b.fill(editor, QStringLiteral("心率"), QStringLiteral("72")));
     EXPECT_TRUE(messages.shown.isEmpty());
     refuse = false;
-    editor.SetDocumentMode(1);
+    editor.SetDocumentMode(DocumentMode::ReadOnly);
     EXPECT_FALSE(b.fill(editor, QStringLiteral("心率"), QStringLiteral("72")));
     EXPECT_EQ(messages.last(), QStringLiteral("此病历为只读，不能修改。"));
     EXPECT_TRUE(editor.GetPlainText().contains(QStringLiteral("{心率}")));
 
-    editor.SetDocumentMode(0);
+    editor.SetDocumentMode(DocumentMode::Free);
     EXPECT_TRUE(b.fill(editor, QStringLiteral("心率"), QStringLiteral("72")));
     EXPECT_EQ(messages.last(), QStringLiteral("引用成功！"));
     EXPECT_EQ(editor.GetPlainText(), QStringLiteral("心率72次/分，复查心率72次/分，{心率 }不是。"));
