@@ -21,6 +21,7 @@
 #include "records/ReferencePage.h"
 #include "templates/PlaceholderFill.h"
 #include "templates/TemplateWindows.h"
+#include "templates/WritingAids.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -157,6 +158,7 @@ MainWindow::MainWindow(QSqlDatabase db, const QString& office, const QString& us
     });
     PatientWindows::connect(*this, m_db, m_ctx, m_rules, this);
     AdminWindows::connect(*this, m_db, m_ctx, this);
+    WritingAids::connect(*this, m_db, m_ctx, *m_editor, this);
     m_exit = [] { QCoreApplication::exit(0); };
 }
 

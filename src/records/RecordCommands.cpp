@@ -9,6 +9,7 @@
 #include "records/PrintRules.h"
 #include "records/PrintWindow.h"
 #include "records/RecordSession.h"
+#include "templates/WritingAids.h"
 #include "ui/SymbolPicker.h"
 
 #include <QAction>
@@ -238,9 +239,11 @@ void RecordCommands::insertWardRoundHeading()
 void RecordCommands::showContextMenu(const QPoint& globalPosition)
 {
     QMenu menu(m_window);
-    // Small templates are not part of the program yet.
-    menu.addAction(QStringLiteral("调用小模板"))->setEnabled(false);
-    menu.addAction(QStringLiteral("存为小模板"))->setEnabled(false);
+    menu.addAction(QStringLiteral("调用小模板"), this,
+                   [this] { WritingAids::pickSmallTemplate(m_db, m_ctx, m_editor, m_window); });
+    menu.addAction(QStringLiteral("存为小模板"), this, [this] {
+        WritingAids::saveSelectionAsSmallTemplate(m_db, m_ctx, m_editor, m_window);
+    });
     menu.addSeparator();
     menu.addAction(QStringLiteral("复制"), this, &RecordCommands::copyToScratch);
     menu.addAction(QStringLiteral("粘贴(按原格式粘贴)"), this, [this] { m_editor.Paste(); });

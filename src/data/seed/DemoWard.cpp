@@ -6,6 +6,7 @@
 #include "data/seed/BatchInsert.h"
 #include "data/seed/DemoAdmissions.h"
 #include "data/seed/DemoRoster.h"
+#include "data/seed/DemoWritingAids.h"
 #include "data/seed/ResidentId.h"
 
 #include <QDateTime>
@@ -418,6 +419,7 @@ void insert(const QSqlDatabase& db, const QString& today)
     Sql::exec(db, QStringLiteral("UPDATE EH_System SET Parameter = ? WHERE Type = ?"),
               {lastPatId, utf8("当前住院号")});
     DemoAdmissions::insert(db, today);
+    DemoWritingAids::insert(db, today);
 }
 
 } // namespace DemoWard

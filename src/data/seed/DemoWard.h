@@ -5,7 +5,8 @@
 
 // A believable ward to try the program on: four departments with doctors of every level and
 // nurses, about forty patients in hospital and a few returned, archived and deleted admissions.
-// The same rows every time for the same day; only the password hashes differ (they are salted).
+// The same rows every time for the same day; only the password hashes (salted) and the scrambled
+// texts (each with a random start) differ.
 namespace DemoWard {
 
 // Inserts the ward into a database that holds the delivered rows (the addresses are looked up in
