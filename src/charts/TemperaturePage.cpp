@@ -170,13 +170,9 @@ TemperaturePage::TemperaturePage(QSqlDatabase db, WorkContext& ctx, QWidget* par
     m_measurements->setPickList(MKind, PickList::choices(kindChoices()));
     m_measurements->setInputMask(MDate, QStringLiteral("9999-99-99;_"));
     m_measurements->setInputMask(MEventTime, QStringLiteral("09:99;_"));
-    for (int c : {int(MXh), int(MInDate), int(MRegDate)})
-        m_measurements->setColumnHidden(c, true);
     m_days->setInputMask(DDate, QStringLiteral("9999-99-99;_"));
     for (int c : {int(DSkinResult), int(DSkinResult2)})
         m_days->setPickList(c, PickList::choices(skinResultChoices()));
-    for (int c : {int(DXh), int(DInDate), int(DRegDate)})
-        m_days->setColumnHidden(c, true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -328,6 +324,9 @@ void TemperaturePage::loadMeasurements()
     }
     m_measurementModel->setRows(plainTitles(measurementTitles()), rows);
     m_measurements->setSourceModel(m_measurementModel);
+    // A new model shows every column again: the key and the bookkeeping stay out of sight.
+    for (int c : {int(MXh), int(MInDate), int(MRegDate)})
+        m_measurements->setColumnHidden(c, true);
     lockKeys();
     m_measurements->fitColumns(240);
 }
@@ -347,6 +346,8 @@ void TemperaturePage::loadDailyValues()
     }
     m_dayModel->setRows(plainTitles(dailyTitles()), rows);
     m_days->setSourceModel(m_dayModel);
+    for (int c : {int(DXh), int(DInDate), int(DRegDate)})
+        m_days->setColumnHidden(c, true);
     for (int c : {int(DSkinTest), int(DSkinTest2)})
         m_days->setPickList(c, PickList::choices(drugs, true));
     lockKeys();

@@ -42,10 +42,47 @@ std::optional<int> integer(const QSqlRecord& r, const char* column)
     return ok ? std::optional<int>(i) : std::nullopt;
 }
 
+// Days and times are stored as canonical text, which is read without the general parser: a
+// week of the chart reads a few hundred of them for every drawing.
+QDate canonicalDay(QStringView t)
+{
+    if (t.size() < 10 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-') ||
+        (t.size() > 10 && t[10] != QLatin1Char(' ')))
+        return {};
+    bool y = false, m = false, d = false;
+    const QDate date(t.mid(0, 4).toInt(&y), t.mid(5, 2).toInt(&m), t.mid(8, 2).toInt(&d));
+    return y && m && d ? date : QDate();
+}
+
 QDate day(const QSqlRecord& r, const char* column)
 {
-    return DateTimeText::parse(DateTimeText::canonical(r.value(QString::fromLatin1(column))))
-        .date();
+    const QVariant v = r.value(QString::fromLatin1(column));
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QString) {
+        if (v.toString().trimmed().isEmpty())
+            return {};
+        const QDate quick = canonicalDay(v.toString());
+        if (quick.isValid())
+            return quick;
+    }
+    return DateTimeText::parse(DateTimeText::canonical(v)).date();
+}
+
+QString dateTime(const QSqlRecord& r, const char* column)
+{
+    const QVariant v = r.value(QString::fromLatin1(column));
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        if (t.isEmpty())
+            return {};
+        if (t.size() == 19 && canonicalDay(t).isValid() && t[13] == QLatin1Char(':') &&
+            t[16] == QLatin1Char(':'))
+            return t;
+    }
+    return DateTimeText::canonical(v);
 }
 
 QVariant bound(const std::optional<double>& v)
@@ -80,7 +117,7 @@ Measurement measurementOf(const QSqlRecord& r)
     m.heartRate = number(r, "xl");
     m.event = text(r, "event");
     m.eventTime = text(r, "eventtime");
-    m.inDate = DateTimeText::canonical(r.value(QStringLiteral("InDate")));
+    m.inDate = dateTime(r, "InDate");
     m.regDate = text(r, "RegDate");
     m.tag = integer(r, "tag");
     m.dayNumber = text(r, "zyts");
@@ -106,7 +143,7 @@ DailyValues dailyOf(const QSqlRecord& r)
     d.skinTest2 = text(r, "PsTwo");
     d.skinResult2 = text(r, "PsjgTwo");
     d.other = text(r, "lastqt");
-    d.inDate = DateTimeText::canonical(r.value(QStringLiteral("InDate")));
+    d.inDate = dateTime(r, "InDate");
     d.regDate = text(r, "RegDate");
     return d;
 }

@@ -182,6 +182,9 @@ TEST_P(TemperaturePageTest, the_patient_change_loads_his_rows)
     EXPECT_EQ(temperatures()->rowCount(), 2);
     EXPECT_EQ(temperatures()->shownText(1, MTemperature), QStringLiteral("37.2"));
     EXPECT_EQ(temperatures()->shownText(1, MTime), QStringLiteral("6"));
+    for (int hidden : {int(MXh), int(MInDate), int(MRegDate)})
+        EXPECT_TRUE(temperatures()->isColumnHidden(hidden)) << hidden;
+    EXPECT_FALSE(temperatures()->isColumnHidden(MEventTime));
     ctx.setPatId(QStringLiteral("1002"));
     EXPECT_EQ(temperatures()->rowCount(), 0);
 }
