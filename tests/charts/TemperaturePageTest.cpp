@@ -225,6 +225,14 @@ TEST_P(TemperaturePageTest, buttons_on_an_empty_grid_and_on_the_notes)
     EXPECT_TRUE(page->notes()->toPlainText().contains(QStringLiteral("18～22")));
     press(Button::Print);
     EXPECT_EQ(chartsOpened, 1);
+    // No patient chosen: said so, nothing added and no level compared.
+    page->setCurrentTab(Tab::Temperature);
+    ctx.setPatId(QString());
+    for (Button b : {Button::Add, Button::Change, Button::Save})
+        press(b);
+    EXPECT_EQ(messages.texts().mid(1),
+              QStringList(3, QStringLiteral("请先在病人列表中选择病人。")));
+    EXPECT_FALSE(page->hasPendingChanges());
 }
 
 TEST_P(TemperaturePageTest, enter_goes_to_the_next_column_and_down_stays)
