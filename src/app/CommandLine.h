@@ -13,6 +13,7 @@ struct CommandLine
     {
         RunWindow,
         InitDatabase,
+        ExportChart,
         ShowHelp,
         ShowVersion
     };

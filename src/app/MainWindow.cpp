@@ -3,6 +3,7 @@
 #include "admin/AdminWindows.h"
 #include "admin/ReturnedNoteDialog.h"
 #include "app/MainMenus.h"
+#include "charts/TemperaturePage.h"
 #include "core/AppPaths.h"
 #include "core/DateTimeText.h"
 #include "core/Messages.h"
@@ -133,7 +134,8 @@ MainWindow::MainWindow(QSqlDatabase db, const QString& office, const QString& us
         m_submit->setVisible(visible);
         m_submit->setEnabled(enabled);
     });
-    m_navigator->setLeaveGuard([this] { return m_session->confirmLeave(); });
+    m_navigator->setLeaveGuard(
+        [this] { return m_session->confirmLeave() && m_temperaturePage->confirmDiscard(); });
     m_commands = new RecordCommands(m_db, m_ctx, *m_editor, *m_session, this);
     m_commands->connectMenus(*this);
     QToolBar* format = m_commands->buildFormatBar(m_formatBar->parentWidget());
@@ -294,11 +296,10 @@ QWidget* MainWindow::buildRightColumn()
     m_rightPages->addTab(m_referencePage, QStringLiteral("参考文书"));
     m_patientsPage = new DepartmentPatientsPage(m_db, m_rightPages);
     m_rightPages->addTab(m_patientsPage, QStringLiteral("病人信息"));
-    m_rightPages->addTab(new QWidget(m_rightPages), QStringLiteral("体温单"));
+    m_temperaturePage = new TemperaturePage(m_db, m_ctx, m_rightPages);
+    m_rightPages->addTab(m_temperaturePage, QStringLiteral("体温单"));
     m_rightPages->addTab(new QWidget(m_rightPages), QStringLiteral("检验结果"));
     m_rightPages->setTabVisible(int(Page::LabResults), false);
-    // The temperature page is not part of the program yet and cannot be chosen.
-    m_rightPages->setTabEnabled(int(Page::Temperature), false);
     connect(m_rightPages, &QTabWidget::currentChanged, this, [this](int index) {
         if (!m_shown)
             return;

@@ -24,6 +24,7 @@ class RecordSession;
 class RecordCommands;
 class ReferencePage;
 class DepartmentPatientsPage;
+class TemperaturePage;
 class QToolBar;
 
 // The workstation's desk: menus, toolbar, the patient column on the left, the pages on the right
@@ -75,6 +76,7 @@ public:
     RecordCommands* commands() const { return m_commands; }
     ReferencePage* referencePage() const { return m_referencePage; }
     DepartmentPatientsPage* patientsPage() const { return m_patientsPage; }
+    TemperaturePage* temperaturePage() const { return m_temperaturePage; }
 
     // Puts the selected patient's data in place of the placeholders of the main editor's document.
     void fillPlaceholders();
@@ -129,6 +131,7 @@ private:
     QToolBar* m_formatBar = nullptr;
     ReferencePage* m_referencePage = nullptr;
     DepartmentPatientsPage* m_patientsPage = nullptr;
+    TemperaturePage* m_temperaturePage = nullptr;
     QToolBar* m_recordBar = nullptr;
     QAction* m_submit = nullptr;
     QLabel* m_typeBox = nullptr;

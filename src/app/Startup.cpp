@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "charts/ChartExport.h"
 #include "core/AppPaths.h"
 #include "core/DateTimeText.h"
 #include "core/LocalConfig.h"
@@ -175,6 +176,45 @@ int initDatabase(const StartOptions& o, QTextStream& out, QTextStream& err)
         Database::close();
         return 1;
     }
+}
+
+int exportChart(const StartOptions& o, QTextStream& out, QTextStream& err)
+{
+    AppPaths::setDataDir(o.dataDir);
+    int code = 1;
+    try {
+        const ChartExport::Result r = [&] {
+            bool isDefault = false;
+            QString error;
+            const auto settings = resolveConnection(o, &isDefault, &error);
+            if (!settings)
+                throw DbError(error);
+            // Reading only: an export never creates, upgrades or otherwise changes a database.
+            const QSqlDatabase db = Database::open(*settings, false);
+            const int version = Schema::currentVersion(db);
+            if (version == 0)
+                throw DbError(QStringLiteral("数据库 %1 尚未初始化，请先运行 larkwell --init-db。")
+                                  .arg(settings->describe()));
+            if (version > Schema::latestVersion())
+                throw DbError(
+                    QStringLiteral("数据库版本 %1 比本程序支持的版本 %2 新，请使用新版程序。")
+                        .arg(version)
+                        .arg(Schema::latestVersion()));
+            return ChartExport::write(db, o.chartPatId, o.chartWeek, o.chartOutput,
+                                      LocalConfig::hospitalName());
+        }(); // the connection's last handle goes before it is closed
+        if (r.ok) {
+            out << QStringLiteral("已写入体温单：") << QDir::toNativeSeparators(o.chartOutput)
+                << Qt::endl;
+            code = 0;
+        } else {
+            err << r.message << Qt::endl;
+        }
+    } catch (const DbError& e) {
+        err << e.text() << Qt::endl;
+    }
+    Database::close();
+    return code;
 }
 
 } // namespace Startup

@@ -16,6 +16,10 @@ struct StartOptions
     QString adminPassword; // initial password of "Manager" when a database is created
     bool demo = false;     // a newly created database also gets the demo ward
     bool quitWhenReady = false;
+    // --export-chart: the patient, the week and the file the chart goes to.
+    QString chartPatId;
+    int chartWeek = 0;
+    QString chartOutput;
 };
 
 // What the login window needs to know once start-up has run. When something failed, error says
@@ -46,5 +50,9 @@ StartState run(const StartOptions& options);
 
 // --init-db: creates or upgrades the database without a window. Returns the exit code.
 int initDatabase(const StartOptions& options, QTextStream& out, QTextStream& err);
+
+// --export-chart: writes one week of a patient's chart to a file without a window and without
+// changing the database. Returns the exit code.
+int exportChart(const StartOptions& options, QTextStream& out, QTextStream& err);
 
 } // namespace Startup

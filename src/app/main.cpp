@@ -40,6 +40,15 @@ int main(int argc, char** argv)
         QApplication app(argc, argv);
         return Startup::initDatabase(command->options, out, err);
     }
+    case CommandLine::Action::ExportChart: {
+        // Drawing needs fonts, printing a widget application; neither needs a display.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        // The same faces as the window's, so the file has the window's pixels.
+        EditorFonts::registerSubstitutions();
+        return Startup::exportChart(command->options, out, err);
+    }
     case CommandLine::Action::RunWindow:
         break;
     }

@@ -162,6 +162,11 @@ void DataGrid::setDateFormat(int column, const QString& format)
     viewport()->update();
 }
 
+void DataGrid::setInputMask(int column, const QString& mask)
+{
+    m_delegate->setInputMask(column, mask);
+}
+
 void DataGrid::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;

@@ -63,6 +63,9 @@ public:
     void fitColumns(int maxWidth = 0);
     // Qt date-time format for a date column, e.g. "yyyy-MM-dd".
     void setDateFormat(int column, const QString& format);
+    // An input mask for the column's editor (QLineEdit syntax, e.g. "9999-99-99;_"); a cell left
+    // with nothing but the mask's separators is stored as empty text.
+    void setInputMask(int column, const QString& mask);
     // A read-only grid (the default) starts no editor; an editable one still keeps read-only
     // columns.
     void setReadOnly(bool readOnly);

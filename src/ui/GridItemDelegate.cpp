@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <algorithm>
 
 namespace {
 
@@ -61,8 +63,13 @@ QWidget* GridItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
                                         const QModelIndex& index) const
 {
     const PickList list = pickListOf(index);
-    if (list.isEmpty())
-        return QStyledItemDelegate::createEditor(parent, option, index);
+    if (list.isEmpty()) {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && m_masks.contains(index.column()))
+            line->setInputMask(m_masks.value(index.column()));
+        return editor;
+    }
     auto* combo = new QComboBox(parent);
     combo->setEditable(list.allowsFreeText());
     combo->setFrame(false);
@@ -86,6 +93,15 @@ void GridItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 void GridItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                     const QModelIndex& index) const
 {
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line && !line->inputMask().isEmpty()) {
+        // A masked field left untouched holds only its separators: nothing was entered.
+        const QString typed = line->text();
+        const bool blank = std::none_of(typed.cbegin(), typed.cend(),
+                                        [](QChar c) { return c.isLetterOrNumber(); });
+        model->setData(index, blank ? QString() : typed, Qt::EditRole);
+        return;
+    }
     auto* combo = qobject_cast<QComboBox*>(editor);
     if (!combo)
         return QStyledItemDelegate::setModelData(editor, model, index);

@@ -17,6 +17,8 @@ public:
     // "yyyy-MM-dd hh:mm:ss".
     void setDateFormat(int column, const QString& format) { m_dateFormats.insert(column, format); }
     void setEnterMovesToNextCell(bool on) { m_enterMoves = on; }
+    // A QLineEdit input mask for the editor of one column, e.g. "9999-99-99;_".
+    void setInputMask(int column, const QString& mask) { m_masks.insert(column, mask); }
 
     // The text a cell shows on screen and on paper.
     QString textFor(const QModelIndex& index) const;
@@ -36,5 +38,6 @@ protected:
 
 private:
     QHash<int, QString> m_dateFormats;
+    QHash<int, QString> m_masks;
     bool m_enterMoves = false;
 };

@@ -5,6 +5,7 @@
 #include "../data/Fixtures.h"
 #include "app/MainMenus.h"
 #include "app/MainWindow.h"
+#include "charts/TemperaturePage.h"
 #include "editor/DocumentEditor.h"
 #include "patients/DepartmentPatientsPage.h"
 #include "patients/LocatePanel.h"
@@ -405,6 +406,39 @@ TEST_F(MainWindowTest, leaving_a_record_with_unsaved_edits_asks_first)
     messages.answers = {true};
     w->menuAction(Command::Exit)->trigger();
     EXPECT_EQ(exits, 1);
+}
+
+TEST_F(MainWindowTest, the_chart_entry_shows_the_temperature_page_which_keeps_unsaved_rows)
+{
+    Sql::exec(db(),
+              QStringLiteral("INSERT INTO EMR_TWD (PatId, Clrq, Htime, kb, mb, tag) "
+                             "VALUES (?, ?, ?, ?, ?, ?)"),
+              {QStringLiteral("1003"), QStringLiteral("2026-12-01 00:00:00"), 12, 36.8, 78, 3});
+    auto w = showFor(QStringLiteral("吴医生"));
+    EXPECT_TRUE(w->rightPages()->isTabEnabled(int(MainWindow::Page::Temperature)));
+    PatientTreeWidget* tree = w->navigator()->tree();
+    QTreeWidgetItem* patient = tree->topLevelItem(0);
+    QTreeWidgetItem* chart = nullptr;
+    for (int i = 0; i < patient->childCount(); ++i)
+        if (patient->child(i)->text(0).trimmed() == QStringLiteral("护：体温单"))
+            chart = patient->child(i);
+    ASSERT_TRUE(chart);
+    emit tree->itemClicked(chart, 0);
+    EXPECT_EQ(w->currentPage(), MainWindow::Page::Temperature);
+    EXPECT_EQ(w->context().MedType, WorkContext::NoTypeSelected);
+    TemperaturePage* page = w->temperaturePage();
+    EXPECT_EQ(page->grid(TemperaturePage::Tab::Temperature)->rowCount(), 1);
+
+    // A row being entered is not lost to a click in the tree without asking.
+    page->add();
+    messages.answers = {false};
+    emit tree->itemClicked(patient, 0);
+    EXPECT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(page->hasPendingChanges());
+    messages.answers = {true};
+    emit tree->itemClicked(patient, 0);
+    EXPECT_FALSE(page->hasPendingChanges());
+    EXPECT_EQ(page->grid(TemperaturePage::Tab::Temperature)->rowCount(), 1);
 }
 
 TEST_F(MainWindowTest, menu_commands_act_on_the_open_record)

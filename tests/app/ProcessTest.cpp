@@ -6,6 +6,7 @@
 #include "data/Sql.h"
 
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -144,3 +145,82 @@ TEST(ProcessTest, quit_when_ready_tells_by_its_exit_code_whether_the_database_op
     EXPECT_NE(bad.exitCode, 0);
     EXPECT_TRUE(bad.err.contains(QStringLiteral("不存在"))) << bad.err.toStdString();
 }
+
+// --export-chart from a shell without a display: a week of a patient's chart into a file, and a
+// non-zero exit with the reason for each way it can fail.
+class ExportChartProcessTest : public testing::TestWithParam<ConnectionSettings::Engine>
+{
+};
+
+TEST_P(ExportChartProcessTest, writes_png_and_pdf_and_refuses_what_it_cannot_export)
+{
+    if (!TestDatabase::available(GetParam()))
+        GTEST_SKIP() << "EH_TEST_PG is not set; PostgreSQL cases skipped";
+    auto database = TestDatabase::open(GetParam());
+    ASSERT_TRUE(database);
+    Sql::exec(database->db(),
+              QStringLiteral("INSERT INTO EH_PatBasInf (PatId, PatName, Sex, Age, AgeUnit, "
+                             "MedOffice, BedNumber, InDate, PigeonholeTag) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {QStringLiteral("00186509"), QStringLiteral("罗桂珍"), QStringLiteral("女"),
+               QStringLiteral("77"), QStringLiteral("岁"), QStringLiteral("呼吸内科"),
+               QStringLiteral("5"), QStringLiteral("2026-11-29 08:30:00"), QStringLiteral("9")});
+    for (int tag : {3, 4, 45})
+        Sql::exec(database->db(),
+                  QStringLiteral("INSERT INTO EMR_TWD (PatId, Clrq, Htime, cllx, kb, mb, tag) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                  {QStringLiteral("00186509"), QStringLiteral("2026-11-29 00:00:00"), 12,
+                   QStringLiteral("腋表"), 38.6, 96, tag});
+    QTemporaryDir work;
+    const auto exportChart = [&](const QString& patId, int week, const QString& file) {
+        return larkwell({QStringLiteral("--data-dir"), work.filePath(QStringLiteral("data")),
+                         QStringLiteral("--database"), database->settings().describe(),
+                         QStringLiteral("--export-chart"), patId, QStringLiteral("--week"),
+                         QString::number(week), QStringLiteral("--output"), file});
+    };
+
+    const QString png = work.filePath(QStringLiteral("w2.png"));
+    const ProcessResult drawn = exportChart(QStringLiteral("00186509"), 2, png);
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.err.toStdString();
+    const QImage image(png);
+    EXPECT_EQ(image.size(), QSize(750, 972));
+    // Tag 45 is slot 3 of week 2 (x 195); 38.6 ℃ lies at y 359: the centre of its blue cross.
+    EXPECT_EQ(image.pixelColor(195, 359), QColor(Qt::blue));
+
+    const QString pdf = work.filePath(QStringLiteral("w1.pdf"));
+    const ProcessResult printed = exportChart(QStringLiteral("00186509"), 1, pdf);
+    ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+
+    struct Failure
+    {
+        const char* what;
+        QString patId;
+        int week;
+        QString file;
+        const char* inMessage;
+    };
+    const Failure failures[] = {
+        {"unknown patient", QStringLiteral("00999999"), 1, work.filePath(QStringLiteral("a.png")),
+         "00999999"},
+        {"a week without data", QStringLiteral("00186509"), 3,
+         work.filePath(QStringLiteral("b.png")), "第 3 周没有体温数据"},
+        {"a file that cannot be written", QStringLiteral("00186509"), 1,
+         work.filePath(QStringLiteral("missing/c.png")), "无法写入"},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.what);
+        const ProcessResult r = exportChart(f.patId, f.week, f.file);
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(f.inMessage))) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(f.file));
+    }
+    // The export only reads: the points keep the numbers they had.
+    EXPECT_EQ(Sql::scalar(database->db(), QStringLiteral("SELECT sum(tag) FROM EMR_TWD")).toInt(),
+              3 + 4 + 45);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ExportChartProcessTest, testing::ValuesIn(allEngines()),
+                         EngineName());

@@ -303,3 +303,33 @@ TEST(CommandLineTest, options_and_mistakes)
     EXPECT_FALSE(CommandLine::parse({QStringLiteral("larkwell"), QStringLiteral("stray")}, &error));
     EXPECT_TRUE(CommandLine::helpText().contains(QStringLiteral("--database")));
 }
+
+TEST(CommandLineTest, export_chart_needs_a_patient_a_week_and_a_file)
+{
+    QString error;
+    const auto c = CommandLine::parse({QStringLiteral("larkwell"), QStringLiteral("--export-chart"),
+                                       QStringLiteral("00186509"), QStringLiteral("--week"),
+                                       QStringLiteral("2"), QStringLiteral("--output"),
+                                       QStringLiteral("/tmp/w2.pdf")},
+                                      &error);
+    ASSERT_TRUE(c) << error.toStdString();
+    EXPECT_EQ(c->action, CommandLine::Action::ExportChart);
+    EXPECT_EQ(c->options.chartPatId, QStringLiteral("00186509"));
+    EXPECT_EQ(c->options.chartWeek, 2);
+    EXPECT_EQ(c->options.chartOutput, QStringLiteral("/tmp/w2.pdf"));
+    const QStringList mistakes[] = {
+        {"--export-chart", "1", "--output", "a.png"},
+        {"--export-chart", "1", "--week", "0", "--output", "a.png"},
+        {"--export-chart", "1", "--week", "two", "--output", "a.png"},
+        {"--export-chart", "1", "--week", "1"},
+        {"--export-chart", "", "--week", "1", "--output", "a.png"},
+        {"--export-chart", "1", "--week", "1", "--output", "a.png", "--init-db"},
+        {"--week", "1"},
+    };
+    for (const QStringList& m : mistakes) {
+        SCOPED_TRACE(m.join(QLatin1Char(' ')).toStdString());
+        error.clear();
+        EXPECT_FALSE(CommandLine::parse(QStringList{QStringLiteral("larkwell")} + m, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+}

@@ -1,5 +1,6 @@
 #include "GridFixtures.h"
 
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -68,6 +69,39 @@ TEST(EnterKeyInEditor, commits_the_typed_value_and_moves_on)
     EXPECT_EQ(g.grid.value(0, 2).toInt(), 88);
     EXPECT_EQ(g.current(), QPoint(0, 3));
     EXPECT_EQ(g.grid.indexWidget(pulse), nullptr) << "the editor is closed";
+}
+
+TEST(MaskedColumn, edits_through_the_mask_and_stores_nothing_for_an_untouched_field)
+{
+    ShownGrid g;
+    auto model = tableModel({"测量日期", "事件时间"}, {{QStringLiteral("2011-05-03"), QString()}});
+    g.grid.setSourceModel(model.get());
+    g.grid.setReadOnly(false);
+    g.grid.setInputMask(1, QStringLiteral("09:99;_"));
+    const QModelIndex time = g.grid.model()->index(0, 1);
+    g.grid.setCurrentIndex(time);
+    g.grid.edit(time);
+    auto* editor = qobject_cast<QLineEdit*>(g.grid.indexWidget(time));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->inputMask(), QStringLiteral("09:99;_"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.grid.value(0, 1).toString(), QString()) << "not the mask's \":\"";
+
+    g.grid.setCurrentIndex(time);
+    g.grid.edit(time);
+    editor = qobject_cast<QLineEdit*>(g.grid.indexWidget(time));
+    ASSERT_NE(editor, nullptr);
+    editor->setCursorPosition(0);
+    QTest::keyClicks(editor, QStringLiteral("1025x"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.grid.value(0, 1).toString(), QStringLiteral("10:25"));
+    // A column without a mask keeps its plain editor.
+    g.grid.edit(g.grid.model()->index(0, 0));
+    editor = qobject_cast<QLineEdit*>(g.grid.indexWidget(g.grid.model()->index(0, 0)));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->inputMask().isEmpty());
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "app/Translations.h"
+#include "charts/ChartWindow.h"
+#include "charts/TemperaturePage.h"
 #include "data/Database.h"
 #include "data/Sql.h"
 #include "editor/DocumentEditor.h"
@@ -160,6 +162,42 @@ int main(int argc, char** argv)
         table.show();
         QTest::qWaitForWindowExposed(&table);
         table.grab().save(out + QStringLiteral("/record_type_table.png"));
+    }
+
+    // The temperature page and the chart window of a patient with fever and physical cooling.
+    const QSqlRecord charted =
+        Sql::first(Database::shared(),
+                   QStringLiteral("SELECT PatId, MedOffice, MainDoctor FROM EH_PatBasInf "
+                                  "WHERE PatName = ? ORDER BY PatNo"),
+                   {QStringLiteral("罗桂珍")});
+    if (!charted.isEmpty()) {
+        MainWindow ward(Database::shared(), Sql::text(charted, QStringLiteral("MedOffice")),
+                        Sql::text(charted, QStringLiteral("MainDoctor")), state.rules);
+        ward.resize(1366, 768);
+        ward.show();
+        QTest::qWaitForWindowExposed(&ward);
+        PatientTreeWidget* t = ward.navigator()->tree();
+        for (int i = 0; i < t->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* p = t->topLevelItem(i);
+            if (!p->text(0).startsWith(Sql::text(charted, QStringLiteral("PatId"))))
+                continue;
+            for (int j = 0; j < p->childCount(); ++j)
+                if (p->child(j)->text(0).endsWith(QStringLiteral("体温单")))
+                    emit t->itemClicked(p->child(j), 0);
+        }
+        QTest::qWait(50);
+        ward.grab().save(out + QStringLiteral("/temperature_page.png"));
+        ward.temperaturePage()->setCurrentTab(TemperaturePage::Tab::Pressure);
+        QTest::qWait(50);
+        ward.grab().save(out + QStringLiteral("/temperature_days.png"));
+        ChartWindow chart(Database::shared(), ward.context(), &ward);
+        if (chart.start()) {
+            chart.resize(1000, 1130);
+            chart.show();
+            QTest::qWaitForWindowExposed(&chart);
+            QTest::qWait(50);
+            chart.grab().save(out + QStringLiteral("/chart_window.png"));
+        }
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "data/Sql.h"
 #include "data/seed/BatchInsert.h"
 #include "data/seed/DemoAdmissions.h"
+#include "data/seed/DemoChart.h"
 #include "data/seed/DemoRoster.h"
 #include "data/seed/DemoWritingAids.h"
 #include "data/seed/ResidentId.h"
@@ -420,6 +421,7 @@ void insert(const QSqlDatabase& db, const QString& today)
               {lastPatId, utf8("当前住院号")});
     DemoAdmissions::insert(db, today);
     DemoWritingAids::insert(db, today);
+    DemoChart::insert(db, today);
 }
 
 } // namespace DemoWard
