@@ -14,6 +14,11 @@ struct Options
         QStringLiteral("database"),
         QStringLiteral("数据库：sqlite:/path/file.db 或 postgresql://user@host:port/db。"),
         QStringLiteral("address")};
+    QCommandLineOption orderDatabase{
+        QStringLiteral("order-database"),
+        QStringLiteral("医嘱数据库：sqlite:/path/file.db 或 postgresql://user@host:port/db"
+                       "（默认：EH_ORDER_DATABASE、设置文件，否则数据文件夹中的 EHorders.db）。"),
+        QStringLiteral("address")};
     QCommandLineOption initDb{QStringLiteral("init-db"),
                               QStringLiteral("创建或升级数据库后退出，不打开窗口。")};
     QCommandLineOption demo{QStringLiteral("demo"),
@@ -33,8 +38,8 @@ struct Options
     void addTo(QCommandLineParser& p)
     {
         p.setApplicationDescription(QStringLiteral("岚舟电子病历系统 —— 病区医护工作站"));
-        for (QCommandLineOption* o :
-             {&dataDir, &database, &initDb, &demo, &adminPassword, &quitWhenReady, &help, &version})
+        for (QCommandLineOption* o : {&dataDir, &database, &orderDatabase, &initDb, &demo,
+                                      &adminPassword, &quitWhenReady, &help, &version})
             p.addOption(*o);
     }
 };
@@ -64,6 +69,7 @@ std::optional<CommandLine> CommandLine::parse(const QStringList& arguments, QStr
         c.action = Action::InitDatabase;
     c.options.dataDir = parser.value(o.dataDir);
     c.options.database = parser.value(o.database);
+    c.options.orderDatabase = parser.value(o.orderDatabase);
     c.options.adminPassword = parser.value(o.adminPassword);
     c.options.demo = parser.isSet(o.demo);
     c.options.quitWhenReady = parser.isSet(o.quitWhenReady);

@@ -2,6 +2,7 @@
 
 #include "admin/ReturnedNoteDialog.h"
 #include "app/MainMenus.h"
+#include "codes/CodeWindows.h"
 #include "core/AppPaths.h"
 #include "core/DateTimeText.h"
 #include "core/Messages.h"
@@ -14,6 +15,7 @@
 #include "patients/PatientCardView.h"
 #include "patients/PatientNavigator.h"
 #include "patients/PatientTreeWidget.h"
+#include "queries/QueryWindows.h"
 #include "records/RecordCommands.h"
 #include "records/RecordSession.h"
 #include "records/ReferencePage.h"
@@ -184,6 +186,8 @@ MainWindow::MainWindow(QSqlDatabase db, const QString& office, const QString& us
         if (m_rightPages->isTabEnabled(int(Page::Temperature)))
             setCurrentPage(Page::Temperature);
     });
+    QueryWindows::connect(*this, m_db, m_rules, this);
+    CodeWindows::connect(*this, m_db, *m_editor, this);
     m_exit = [] { QCoreApplication::exit(0); };
 }
 

@@ -131,11 +131,25 @@ void addSaveHistory(const QSqlDatabase& db, const SqlDialect& dialect)
                       "CREATE INDEX EH_MedNoteHistory_Doc ON EH_MedNoteHistory (PatId, MedType)"));
 }
 
+// The comprehensive query looks admissions up by status with department and admission time; its
+// discharged search also asks for PigeonholeDT, the time an admission was archived (canonical
+// text, empty for admissions archived before it was kept). The disease codes this version
+// delivers are added by the caller (onMigrated).
+void addQueryColumns(const QSqlDatabase& db, const SqlDialect&)
+{
+    Sql::exec(db, QStringLiteral("ALTER TABLE EH_PatBasInf ADD COLUMN PigeonholeDT text"));
+    Sql::exec(db, QStringLiteral("CREATE INDEX EH_PatBasInf_Status ON EH_PatBasInf "
+                                 "(PigeonholeTag, MedOffice, InDate)"));
+    Sql::exec(db, QStringLiteral("CREATE INDEX EH_PatSwith_PatId ON EH_PatSwith (PatId)"));
+    Sql::exec(db, QStringLiteral("CREATE INDEX EH_Jbbm_ICD ON EH_Jbbm (ICD)"));
+}
+
 const QList<Migration>& migrations()
 {
     static const QList<Migration> list = {
         {1, createTables},
         {2, addSaveHistory},
+        {7, addQueryColumns},
     };
     return list;
 }
@@ -165,7 +179,8 @@ int currentVersion(const QSqlDatabase& db)
     return Sql::scalar(db, QStringLiteral("SELECT max(version) FROM schema_version")).toInt();
 }
 
-void upgrade(const QSqlDatabase& db, const std::function<void()>& onCreated)
+void upgrade(const QSqlDatabase& db, const std::function<void()>& onCreated,
+             const std::function<void(int version)>& onMigrated)
 {
     const SqlDialect dialect = SqlDialect::of(db);
     if (!hasVersionTable(db))
@@ -198,6 +213,8 @@ void upgrade(const QSqlDatabase& db, const std::function<void()>& onCreated)
             continue;
         Transaction t(db);
         m.apply(db, dialect);
+        if (onMigrated)
+            onMigrated(m.version);
         record(m.version);
         t.commit();
         at = m.version;

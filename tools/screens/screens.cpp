@@ -4,16 +4,25 @@
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "app/Translations.h"
+#include "codes/DiseaseCodeWindow.h"
 #include "data/Database.h"
+#include "data/OrderDatabase.h"
+#include "data/OrderSheets.h"
 #include "data/Sql.h"
 #include "editor/DocumentEditor.h"
 #include "editor/EditorFonts.h"
 #include "patients/PatientNavigator.h"
 #include "patients/PatientTreeWidget.h"
+#include "queries/OrderSheetDocument.h"
+#include "queries/QueryWindow.h"
+#include "queries/QueryWindows.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +102,57 @@ int main(int argc, char** argv)
         chief.editor()->InsertText(QStringLiteral("【上级医师补充】同意目前诊断，加强抗凝治疗。"));
         QTest::qWait(50);
         chief.grab().save(out + QStringLiteral("/record_superior.png"));
+    }
+
+    // The discharged search of one department, the disease codes narrowed to a pinyin code, and
+    // both pages of the first discharged patient's order sheets.
+    {
+        QueryWindow query(Database::shared(), ComprehensiveQuery::Source::Discharged, {});
+        query.resize(1366, 768);
+        query.show();
+        (void)QTest::qWaitForWindowExposed(&query);
+        query.fieldBox()->setCurrentText(QStringLiteral("入院日期"));
+        query.relationBox()->setCurrentText(QStringLiteral(">="));
+        query.valueEdit()->setText(QStringLiteral("2000-01-01"));
+        query.addCondition();
+        query.runQuery();
+        QTest::qWait(50);
+        query.grab().save(out + QStringLiteral("/query_discharged.png"));
+    }
+    {
+        DiseaseCodeWindow codes(Database::shared(), {});
+        codes.show();
+        (void)QTest::qWaitForWindowExposed(&codes);
+        QTest::keyClicks(codes.searchEdit(), QStringLiteral("xj"));
+        QTest::qWait(50);
+        codes.grab().save(out + QStringLiteral("/disease_codes.png"));
+    }
+    {
+        const QSqlDatabase orders = OrderDatabase::connection();
+        const QSqlRecord a = Sql::first(
+            Database::shared(),
+            QStringLiteral("SELECT PatId, InDate FROM EH_PatBasInf WHERE PigeonholeTag = ? "
+                           "ORDER BY PatId"),
+            {QStringLiteral("9")});
+        for (const OrderSheets::Kind kind :
+             {OrderSheets::Kind::LongTerm, OrderSheets::Kind::Temporary}) {
+            const OrderSheetDocument doc(OrderSheets::read(orders, kind,
+                                                           Sql::text(a, QStringLiteral("PatId")),
+                                                           Sql::text(a, QStringLiteral("InDate"))),
+                                         kind, QueryWindows::hospitalName());
+            for (int page = 0; page < doc.pageCount(); ++page) {
+                QImage image(1050, 1485, QImage::Format_RGB32);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setRenderHint(QPainter::TextAntialiasing);
+                painter.scale(0.5, 0.5);
+                doc.paintPage(painter, page);
+                painter.end();
+                image.save(out + QStringLiteral("/%1_%2.png").arg(doc.title()).arg(page + 1));
+            }
+        }
+        OrderDatabase::close();
     }
     return 0;
 }

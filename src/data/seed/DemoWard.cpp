@@ -4,6 +4,7 @@
 #include "data/PasswordHash.h"
 #include "data/Sql.h"
 #include "data/seed/BatchInsert.h"
+#include "data/seed/DemoQueries.h"
 #include "data/seed/DemoRoster.h"
 #include "data/seed/ResidentId.h"
 
@@ -416,6 +417,7 @@ void insert(const QSqlDatabase& db, const QString& today)
     const QString lastPatId = insertPatients(db, now);
     Sql::exec(db, QStringLiteral("UPDATE EH_System SET Parameter = ? WHERE Type = ?"),
               {lastPatId, utf8("当前住院号")});
+    DemoQueries::insert(db);
 }
 
 } // namespace DemoWard
