@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QRandomGenerator>
 
 using ComprehensiveQuery::Condition;
 using ComprehensiveQuery::Logic;
@@ -27,8 +28,11 @@ const char* const Surnames[] = {"王", "李", "张", "刘", "陈", "杨", "赵",
                                 "徐", "孙", "胡", "朱", "高", "林", "何", "郭", "马", "罗"};
 const char* const Given[] = {"建华", "秀英", "志强", "丽", "国平", "红梅", "海波", "静",
                              "明",   "敏",   "永刚", "芳", "文杰", "玉兰", "立新", "婷"};
-const char* const Complaints[] = {"胸痛2小时", "咳嗽、咳痰3天", "腹痛1天", "头晕1周",
-                                  "发热2天",   "心悸1月",       "气促1周", "停经39周"};
+const char* const Complaints[] = {"胸痛2小时",     "咳嗽、咳痰3天", "腹痛1天", "头晕1周",
+                                  "发热2天",       "心悸1月",       "气促1周", "停经39周",
+                                  "反复胸闷3年",   "腰痛3天",       "呕吐1天", "乏力2月",
+                                  "双下肢水肿1周", "头痛3天",       "便血2天", "尿频、尿急3天",
+                                  "右上腹痛2天",   "肢体麻木1周",   "皮疹3天", "多饮多尿1月"};
 
 void fill(const QSqlDatabase& db)
 {
@@ -40,21 +44,27 @@ void fill(const QSqlDatabase& db)
                       QStringLiteral("MainNarrative"), QStringLiteral("PigeonholeTag"),
                       QStringLiteral("Operator"), QStringLiteral("BedName")});
     const QDateTime first(QDate(2016, 4, 1), QTime(8, 0));
+    QRandomGenerator random(20260301); // the same hospital every run
     for (int i = 0; i < Admissions; ++i) {
         // About 27 admissions a day over ten years; the last few hundred are still in hospital.
         const QDateTime inDate = first.addSecs(qint64(i) * 3150 + (i * 7919) % 3000);
         const QString status = i >= Admissions - 400 ? QStringLiteral("0")
                                : i % 97 == 0         ? QStringLiteral("8")
                                                      : QStringLiteral("9");
-        const int office = (i * 7) % 12;
+        const int office = int(random.bounded(12));
+        // One complaint in a few hundred is rare (咯血); the rest are spread over the list.
+        const QString complaint = random.bounded(400) == 0
+                                      ? QStringLiteral("咯血1天")
+                                      : QString::fromUtf8(Complaints[random.bounded(20)]);
         rows.add({QStringLiteral("%1").arg(10000000 + i),
-                  QString::fromUtf8(Surnames[i % 20]) + QString::fromUtf8(Given[(i / 20) % 16]),
-                  i % 2 ? QStringLiteral("男") : QStringLiteral("女"),
-                  QString::number(18 + (i * 13) % 70), QString::fromUtf8(Offices[office]),
-                  QStringLiteral("医生%1_%2").arg(office).arg(i % 6),
-                  inDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                  QString::fromUtf8(Complaints[i % 8]), status, QStringLiteral("护士%1").arg(i % 9),
-                  QStringLiteral("%1床").arg(i % 40 + 1)});
+                  QString::fromUtf8(Surnames[random.bounded(20)]) +
+                      QString::fromUtf8(Given[random.bounded(16)]),
+                  random.bounded(2) ? QStringLiteral("男") : QStringLiteral("女"),
+                  QString::number(18 + random.bounded(70)), QString::fromUtf8(Offices[office]),
+                  QStringLiteral("医生%1_%2").arg(office).arg(random.bounded(6)),
+                  inDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), complaint, status,
+                  QStringLiteral("护士%1").arg(random.bounded(9)),
+                  QStringLiteral("%1床").arg(random.bounded(40) + 1)});
     }
     rows.finish();
     t.commit();
@@ -98,11 +108,11 @@ QList<Search> searches()
          {condition("住院科室", Relation::Equal, QStringLiteral("心血管内科")),
           condition("主治医师", Relation::Equal, QStringLiteral("医生0_1")),
           condition("主诉", Relation::Contains, QStringLiteral("胸痛"))}},
-        // Nothing to narrow by: a name anywhere among every admission.
+        // Nothing to narrow by: every admission is looked at.
         {"Discharged name or complaint",
          Source::Discharged,
          {condition("姓名", Relation::Equal, QStringLiteral("周建华")),
-          condition("主诉", Relation::Contains, QStringLiteral("停经"), Logic::Or),
+          condition("主诉", Relation::Contains, QStringLiteral("咯血"), Logic::Or),
           condition("住院号", Relation::Equal, QStringLiteral("10000017"), Logic::Or)}},
     };
 }

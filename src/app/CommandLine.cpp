@@ -16,8 +16,7 @@ struct Options
         QStringLiteral("address")};
     QCommandLineOption orderDatabase{
         QStringLiteral("order-database"),
-        QStringLiteral("医嘱数据库：sqlite:/path/file.db 或 postgresql://user@host:port/db"
-                       "（默认：EH_ORDER_DATABASE、设置文件，否则数据文件夹中的 EHorders.db）。"),
+        QStringLiteral("医嘱数据库，形式同 --database（默认：数据文件夹中的 EHorders.db）。"),
         QStringLiteral("address")};
     QCommandLineOption initDb{QStringLiteral("init-db"),
                               QStringLiteral("创建或升级数据库后退出，不打开窗口。")};

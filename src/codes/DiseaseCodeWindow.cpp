@@ -68,7 +68,7 @@ DiseaseCodeWindow::DiseaseCodeWindow(QSqlDatabase db,
                      rows);
     m_grid->setSourceModel(m_model);
     m_grid->setFilterColumns({IcdColumn, PinyinColumn, CustomColumn, NameColumn});
-    m_grid->setColumnWidths({80, 110, 90});
+    m_grid->setColumnWidths({70, 170, 80});
     m_grid->horizontalHeader()->setStretchLastSection(true);
     if (m_grid->rowCount() > 0)
         m_grid->setCurrentIndex(m_grid->model()->index(0, IcdColumn));

@@ -131,15 +131,18 @@ void addSaveHistory(const QSqlDatabase& db, const SqlDialect& dialect)
                       "CREATE INDEX EH_MedNoteHistory_Doc ON EH_MedNoteHistory (PatId, MedType)"));
 }
 
-// The comprehensive query looks admissions up by status with department and admission time; its
-// discharged search also asks for PigeonholeDT, the time an admission was archived (canonical
-// text, empty for admissions archived before it was kept). The disease codes this version
-// delivers are added by the caller (onMigrated).
+// The comprehensive query looks admissions up by department and admission time. There is no index
+// on the status: nearly every admission of a ward's database is archived, and SQLite, knowing
+// nothing of that, would walk such an index through the whole table. The discharged search also
+// asks for PigeonholeDT, the time an admission was archived (canonical text, empty for admissions
+// archived before it was kept). The disease codes this version delivers are added by the caller
+// (onMigrated).
 void addQueryColumns(const QSqlDatabase& db, const SqlDialect&)
 {
     Sql::exec(db, QStringLiteral("ALTER TABLE EH_PatBasInf ADD COLUMN PigeonholeDT text"));
-    Sql::exec(db, QStringLiteral("CREATE INDEX EH_PatBasInf_Status ON EH_PatBasInf "
-                                 "(PigeonholeTag, MedOffice, InDate)"));
+    Sql::exec(db, QStringLiteral("CREATE INDEX EH_PatBasInf_OfficeDate ON EH_PatBasInf "
+                                 "(MedOffice, InDate)"));
+    Sql::exec(db, QStringLiteral("CREATE INDEX EH_PatBasInf_InDate ON EH_PatBasInf (InDate)"));
     Sql::exec(db, QStringLiteral("CREATE INDEX EH_PatSwith_PatId ON EH_PatSwith (PatId)"));
     Sql::exec(db, QStringLiteral("CREATE INDEX EH_Jbbm_ICD ON EH_Jbbm (ICD)"));
 }

@@ -19,7 +19,8 @@ constexpr int HospitalTop = 110;
 constexpr int TitleTop = 200;
 constexpr int PatientTop = 320;
 constexpr int TableTop = 400;
-constexpr int HeaderRow = 70;
+constexpr int GroupRow = 64; // a group title (开始, 停止)
+constexpr int TitleRow = 96; // the column titles under it
 constexpr int TableBottom = 2800;
 constexpr int PageNumberTop = 2840;
 constexpr int MinRowHeight = 72;
@@ -72,8 +73,8 @@ OrderSheetDocument::OrderSheetDocument(OrderSheets::Sheet sheet, OrderSheets::Ki
             {QString(), QStringLiteral("护士\n签名"), 140},
             {stop, QStringLiteral("日期"), 180},
             {stop, QStringLiteral("时间"), 110},
-            {stop, QStringLiteral("医师签名"), 140},
-            {stop, QStringLiteral("护士签名"), 140},
+            {stop, QStringLiteral("医师\n签名"), 140},
+            {stop, QStringLiteral("护士\n签名"), 140},
         };
     } else {
         m_columns = {
@@ -118,7 +119,7 @@ QString OrderSheetDocument::patientLine() const
 
 int OrderSheetDocument::headerHeight() const
 {
-    return 2 * HeaderRow;
+    return GroupRow + TitleRow;
 }
 
 int OrderSheetDocument::tableTop() const
@@ -250,12 +251,12 @@ void OrderSheetDocument::paintPage(QPainter& p, int page) const
             int span = 0;
             for (int d = c; d < m_columns.size() && m_columns[d].group == col.group; ++d)
                 span += m_columns[d].width;
-            p.drawRect(QRect(lefts[c], top, span, HeaderRow));
-            p.drawText(QRect(lefts[c], top, span, HeaderRow), Qt::AlignCenter, col.group);
+            p.drawRect(QRect(lefts[c], top, span, GroupRow));
+            p.drawText(QRect(lefts[c], top, span, GroupRow), Qt::AlignCenter, col.group);
         }
-        p.drawRect(QRect(lefts[c], top + HeaderRow, col.width, HeaderRow));
-        p.drawText(QRect(lefts[c], top + HeaderRow, col.width, HeaderRow), Qt::AlignCenter,
-                   col.title);
+        p.drawRect(QRect(lefts[c], top + GroupRow, col.width, TitleRow));
+        p.drawText(QRect(lefts[c], top + GroupRow, col.width, TitleRow),
+                   Qt::AlignCenter | Qt::TextWordWrap, col.title);
     }
 
     // The orders, then empty ruled lines down to the foot of the table. Dates, times and names

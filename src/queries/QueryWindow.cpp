@@ -76,7 +76,7 @@ QueryWindow::QueryWindow(QSqlDatabase db, Source source,
     connect(m_value, &QLineEdit::returnPressed, this, &QueryWindow::addCondition);
 
     auto* top = new QHBoxLayout;
-    top->addLayout(inputs, 1);
+    top->addLayout(inputs);
     if (source == Source::InHospital) {
         m_fields = new QListWidget(this);
         for (const QString& name : ComprehensiveQuery::selectableFields()) {
@@ -90,7 +90,9 @@ QueryWindow::QueryWindow(QSqlDatabase db, Source source,
         auto* box = new QGroupBox(QStringLiteral("字段"), this);
         (new QVBoxLayout(box))->addWidget(m_fields);
         box->setFixedHeight(150);
-        top->addWidget(box, 2);
+        top->addWidget(box, 1);
+    } else {
+        top->addStretch(1);
     }
 
     m_conditionList = new QListWidget(this);
@@ -111,8 +113,10 @@ QueryWindow::QueryWindow(QSqlDatabase db, Source source,
     paneLayout->addWidget(m_conditionList);
     paneLayout->addWidget(m_grid, 1);
 
+    // The pane keeps to the left; a wider screen leaves the room on its right empty.
     auto* body = new QHBoxLayout;
     body->addWidget(pane, 1);
+    body->addStretch(0);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar);
     layout->addLayout(body, 1);

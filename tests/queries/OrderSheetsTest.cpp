@@ -4,11 +4,16 @@
 #include "support/DemoWardDb.h"
 #include "support/QtPrinters.h"
 
+#include "core/AppPaths.h"
+#include "data/OrderDatabase.h"
 #include "data/OrderSheets.h"
 #include "data/Sql.h"
 #include "data/SystemParams.h"
 #include "data/seed/DemoOrders.h"
 #include "queries/OrderSheetRules.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
 
 using OrderSheets::Kind;
 
@@ -151,6 +156,67 @@ TEST(OrderSheetRulesTest, inputs_longer_than_the_procedures_take_are_refused)
         SCOPED_TRACE(c.patId.toStdString() + " " + c.inDate.toStdString());
         EXPECT_EQ(OrderSheetRules::checkInputs(c.patId, c.inDate), c.message);
     }
+}
+
+// Like the main database: the command line, then EH_ORDER_DATABASE, then the settings file, then
+// the file in the data folder; a PostgreSQL password from the settings file, else PGPASSWORD.
+TEST(OrderDatabaseTest, the_address_comes_from_the_first_place_that_names_one)
+{
+    QTemporaryDir data;
+    AppPaths::setDataDir(data.path());
+    const QByteArray savedEnv = qgetenv("EH_ORDER_DATABASE");
+    const QByteArray savedPassword = qgetenv("PGPASSWORD");
+    qunsetenv("EH_ORDER_DATABASE");
+    qputenv("PGPASSWORD", "from-environment");
+    OrderDatabase::setCommandLineAddress(QString());
+
+    const auto resolved = [](bool* isDefault = nullptr) {
+        QString error;
+        const auto s = OrderDatabase::resolve(isDefault, &error);
+        return s ? s->describe() : error;
+    };
+    bool isDefault = false;
+    EXPECT_EQ(resolved(&isDefault), QStringLiteral("sqlite:") + data.filePath("EHorders.db"));
+    EXPECT_TRUE(isDefault);
+
+    {
+        QSettings ini(AppPaths::settingsFile(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("OrderDatabase/Database"),
+                     QStringLiteral("postgresql://his@orders.example:5433/his"));
+    }
+    EXPECT_EQ(resolved(&isDefault), QStringLiteral("postgresql://his@orders.example:5433/his"));
+    EXPECT_FALSE(isDefault);
+    QString error;
+    EXPECT_EQ(OrderDatabase::resolve(nullptr, &error)->password,
+              QStringLiteral("from-environment"));
+    {
+        QSettings ini(AppPaths::settingsFile(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("OrderDatabase/PWD"), QStringLiteral("from-settings"));
+    }
+    EXPECT_EQ(OrderDatabase::resolve(nullptr, &error)->password, QStringLiteral("from-settings"));
+
+    qputenv("EH_ORDER_DATABASE", "sqlite:/srv/his/orders.db");
+    EXPECT_EQ(resolved(), QStringLiteral("sqlite:/srv/his/orders.db"));
+    OrderDatabase::setCommandLineAddress(QStringLiteral("sqlite:/mnt/orders.db"));
+    EXPECT_EQ(resolved(), QStringLiteral("sqlite:/mnt/orders.db"));
+    OrderDatabase::setCommandLineAddress(QStringLiteral("mysql://x/y"));
+    EXPECT_TRUE(resolved().contains(QStringLiteral("不支持的数据库地址")));
+
+    // A missing file is reported in the program's words, and never created.
+    OrderDatabase::setCommandLineAddress(QStringLiteral("sqlite:") + data.filePath("none.db"));
+    try {
+        OrderDatabase::connection();
+        ADD_FAILURE() << "opened a missing order database";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("医嘱数据库"))) << e.text().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(data.filePath("none.db")));
+
+    OrderDatabase::setCommandLineAddress(QString());
+    qputenv("EH_ORDER_DATABASE", savedEnv);
+    qputenv("PGPASSWORD", savedPassword);
+    if (savedEnv.isEmpty())
+        qunsetenv("EH_ORDER_DATABASE");
 }
 
 } // namespace

@@ -117,7 +117,8 @@ TEST_P(DatabaseSetupTest, upgrading_an_older_database_adds_the_missing_disease_c
                              "VALUES (?, ?, ?, ?)"),
               {QStringLiteral("I21"), QStringLiteral("JXXG"), QStringLiteral("xg"),
                QStringLiteral("急性心梗（本院）")});
-    for (const char* index : {"EH_PatBasInf_Status", "EH_PatSwith_PatId", "EH_Jbbm_ICD"})
+    for (const char* index :
+         {"EH_PatBasInf_OfficeDate", "EH_PatBasInf_InDate", "EH_PatSwith_PatId", "EH_Jbbm_ICD"})
         Sql::exec(db(), QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
     Sql::exec(db(), QStringLiteral("ALTER TABLE EH_PatBasInf DROP COLUMN PigeonholeDT"));
     Sql::exec(db(), QStringLiteral("DELETE FROM schema_version WHERE version > 2"));

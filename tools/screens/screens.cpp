@@ -14,6 +14,8 @@
 #include "patients/PatientNavigator.h"
 #include "patients/PatientTreeWidget.h"
 #include "queries/OrderSheetDocument.h"
+#include "queries/OrderSheetPreview.h"
+#include "queries/OrderSheetWindow.h"
 #include "queries/QueryWindow.h"
 #include "queries/QueryWindows.h"
 
@@ -106,8 +108,9 @@ int main(int argc, char** argv)
 
     // The discharged search of one department, the disease codes narrowed to a pinyin code, and
     // both pages of the first discharged patient's order sheets.
-    {
-        QueryWindow query(Database::shared(), ComprehensiveQuery::Source::Discharged, {});
+    for (const auto source :
+         {ComprehensiveQuery::Source::InHospital, ComprehensiveQuery::Source::Discharged}) {
+        QueryWindow query(Database::shared(), source, {});
         query.resize(1366, 768);
         query.show();
         (void)QTest::qWaitForWindowExposed(&query);
@@ -115,9 +118,16 @@ int main(int argc, char** argv)
         query.relationBox()->setCurrentText(QStringLiteral(">="));
         query.valueEdit()->setText(QStringLiteral("2000-01-01"));
         query.addCondition();
+        query.fieldBox()->setCurrentText(QStringLiteral("主诉"));
+        query.relationBox()->setCurrentText(QStringLiteral("包含"));
+        query.valueEdit()->setText(QStringLiteral("痛"));
+        query.addCondition();
         query.runQuery();
         QTest::qWait(50);
-        query.grab().save(out + QStringLiteral("/query_discharged.png"));
+        query.grab().save(out + QStringLiteral("/query_%1.png")
+                                    .arg(source == ComprehensiveQuery::Source::InHospital
+                                             ? QStringLiteral("in_hospital")
+                                             : QStringLiteral("discharged")));
     }
     {
         DiseaseCodeWindow codes(Database::shared(), {});
@@ -151,8 +161,26 @@ int main(int argc, char** argv)
                 painter.end();
                 image.save(out + QStringLiteral("/%1_%2.png").arg(doc.title()).arg(page + 1));
             }
+            if (kind == OrderSheets::Kind::LongTerm) {
+                OrderSheetPreview preview(doc);
+                preview.show();
+                (void)QTest::qWaitForWindowExposed(&preview);
+                QTest::qWait(100);
+                preview.grab().save(out + QStringLiteral("/order_preview.png"));
+            }
         }
-        OrderDatabase::close();
+        OrderSheetWindow window(state.rules, QueryWindows::hospitalName(),
+                                [] { return OrderDatabase::connection(); });
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+        // Typed without its leading zeros, as a number is said.
+        QString typed = Sql::text(a, QStringLiteral("PatId"));
+        while (typed.startsWith(QLatin1Char('0')))
+            typed.remove(0, 1);
+        window.patIdEdit()->setText(typed);
+        window.loadDates();
+        window.grab().save(out + QStringLiteral("/order_window.png"));
     }
+    OrderDatabase::close();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "data/Sql.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <span>
 
 namespace {
@@ -312,8 +313,16 @@ int insert(const QSqlDatabase& ward, const QSqlDatabase& orders)
         const auto at = [&](int hour, int minutes) {
             return inDate.addSecs(qint64(hour) * 3600 + minutes * 60);
         };
+        // A sheet lists its orders as they were written.
+        QList<LongOrder> longTerm(course->longTerm.begin(), course->longTerm.end());
+        std::stable_sort(
+            longTerm.begin(), longTerm.end(),
+            [](const LongOrder& a, const LongOrder& b) { return a.startHour < b.startHour; });
+        QList<TempOrder> temporary(course->temporary.begin(), course->temporary.end());
+        std::stable_sort(temporary.begin(), temporary.end(),
+                         [](const TempOrder& a, const TempOrder& b) { return a.hour < b.hour; });
         int sequence = 0;
-        for (const LongOrder& o : course->longTerm) {
+        for (const LongOrder& o : longTerm) {
             OrderSheets::Row r = base;
             r.kind = OrderSheets::Kind::LongTerm;
             r.order.sequence = ++sequence;
@@ -328,7 +337,7 @@ int insert(const QSqlDatabase& ward, const QSqlDatabase& orders)
             rows << r;
         }
         sequence = 0;
-        for (const TempOrder& o : course->temporary) {
+        for (const TempOrder& o : temporary) {
             OrderSheets::Row r = base;
             r.kind = OrderSheets::Kind::Temporary;
             r.order.sequence = ++sequence;
