@@ -13,6 +13,7 @@
 #include "core/WorkContext.h"
 #include "data/PasswordHash.h"
 #include "data/RecordRows.h"
+#include "data/RecordStates.h"
 #include "data/Sql.h"
 #include "data/WorkContextLoader.h"
 #include "editor/DocumentEditor.h"
@@ -100,8 +101,8 @@ void addRecord(const QSqlDatabase& db, const QString& type, const QString& text)
 {
     RecordRows::TypeRow t;
     t.medType = type;
-    t.traces = QStringLiteral("1");
-    t.limit = QStringLiteral("0");
+    t.traces = RecordStates::TraceMode::SuperiorsTraced;
+    t.limited = false;
     t.completionHours = 24;
     t.initialPage = Records::NoContent;
     RecordRows::insertType(db, t);
@@ -109,7 +110,7 @@ void addRecord(const QSqlDatabase& db, const QString& type, const QString& text)
     r.patId = QStringLiteral("1001");
     r.patName = QStringLiteral("陈建华");
     r.medType = type;
-    r.traces = QStringLiteral("1");
+    r.traces = RecordStates::TraceMode::SuperiorsTraced;
     r.inDate = QStringLiteral("2026-12-01 09:30:00");
     r.medNote = text;
     r.regDate = QStringLiteral("2026-12-01 10:00:00");
@@ -368,7 +369,7 @@ void BM_PrintRecordPdf(benchmark::State& state)
     state.SetLabel(e.name.toStdString());
     Workstation w(e.db, QStringLiteral("吴医生"));
     w.session->open();
-    w.ctx.SaveFlag = QStringLiteral("已保存");
+    w.ctx.SaveFlag = RecordStates::saveFlagText(true);
     const QString pdf = databases().filePath(QStringLiteral("record.pdf"));
     for (auto _ : state) {
         PrintWindow window(e.db, w.ctx, *w.session);

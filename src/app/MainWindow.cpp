@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "admin/AdminWindows.h"
 #include "admin/ReturnedNoteDialog.h"
 #include "app/MainMenus.h"
 #include "codes/CodeWindows.h"
@@ -186,6 +187,7 @@ MainWindow::MainWindow(QSqlDatabase db, const QString& office, const QString& us
         if (m_rightPages->isTabEnabled(int(Page::Temperature)))
             setCurrentPage(Page::Temperature);
     });
+    AdminWindows::connect(*this, m_db, m_ctx, this);
     QueryWindows::connect(*this, m_db, m_rules, this);
     CodeWindows::connect(*this, m_db, *m_editor, this);
     m_exit = [] { QCoreApplication::exit(0); };

@@ -12,12 +12,14 @@ QString hospitalName()
     return ini.value(QStringLiteral("YYMC/YYMC")).toString();
 }
 
-void setHospitalName(const QString& name)
+bool setHospitalName(const QString& name)
 {
     AppPaths::ensureDataDir();
     AppPaths::ensurePrivateFile(AppPaths::localConfigFile());
     QSettings ini(AppPaths::localConfigFile(), QSettings::IniFormat);
     ini.setValue(QStringLiteral("YYMC/YYMC"), name);
+    ini.sync();
+    return ini.status() == QSettings::NoError;
 }
 
 } // namespace LocalConfig

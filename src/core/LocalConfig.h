@@ -7,6 +7,7 @@
 namespace LocalConfig {
 
 QString hospitalName();
-void setHospitalName(const QString& name);
+// False when the file could not be written.
+bool setHospitalName(const QString& name);
 
 } // namespace LocalConfig

@@ -22,7 +22,8 @@ int insertType(const QSqlDatabase& db, const TypeRow& t)
             "INSERT INTO EH_MedType (MedId, MedType, Flag, Traces, HoldOperator, \"Limit\", "
             "CompletionTime, InterfaceCode, Comment, SelFlag, InitialPage) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {medId, t.medType, t.flag, t.traces, orNull(t.holdOperator), t.limit,
+        {medId, t.medType, t.flag, RecordStates::text(t.traces), orNull(t.holdOperator),
+         RecordStates::limitText(t.limited),
          t.completionHours ? QVariant(*t.completionHours) : QVariant(QMetaType(QMetaType::Int)),
          orNull(t.interfaceCode), orNull(t.comment), t.selFlag, t.initialPage});
     return medId;
@@ -37,10 +38,10 @@ int insertRecord(const QSqlDatabase& db, const RecordRow& r)
             "Operator, RegDate, MainDoctor, MainNarrative, MarkState, LastDateTime, SuperiorDoc, "
             "SupSaveDataTime, LastPrnName, LastPrnDataTime, SaveSeq) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {r.patId, r.patName, r.medType, r.docNurse, r.traces, r.inDate, r.medNote, r.operatorName,
-         r.regDate, r.mainDoctor, orNull(r.mainNarrative), r.markState, orNull(r.lastDateTime),
-         orNull(r.superiorDoc), orNull(r.supSaveDataTime), orNull(r.lastPrnName),
-         orNull(r.lastPrnDataTime), r.saveSeq});
+        {r.patId, r.patName, r.medType, r.docNurse, RecordStates::text(r.traces), r.inDate,
+         r.medNote, r.operatorName, r.regDate, r.mainDoctor, orNull(r.mainNarrative), r.markState,
+         orNull(r.lastDateTime), orNull(r.superiorDoc), orNull(r.supSaveDataTime),
+         orNull(r.lastPrnName), orNull(r.lastPrnDataTime), r.saveSeq});
     // A document is unique per patient and type, which finds the number on every engine.
     return Sql::scalar(
                db, QStringLiteral("SELECT PatNo FROM EH_MedNote WHERE PatId = ? AND MedType = ?"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordStates.h"
 #include "data/Records.h"
 
 #include <QSqlDatabase>
@@ -8,21 +9,21 @@
 
 // Rows of record types, records and the history of their saves, written as they are: for a
 // ward's set-up (the demo ward's types and records) and for tests that need such rows. Fields
-// marked "null: NULL" are stored as NULL when left null; the others as they are. Every function
-// throws DbError.
+// marked "null: NULL" are stored as NULL when left null; the others as they are, the states in
+// their stored texts. Every function throws DbError.
 namespace RecordRows {
 
 struct TypeRow
 {
     QString medType;
-    QString traces;
-    QString limit;
+    RecordStates::TraceMode traces = RecordStates::TraceMode::None;
+    bool limited = false;
     std::optional<int> completionHours; // none: no time limit (NULL)
     QString initialPage;
-    QString flag = QStringLiteral("1"); // offered
-    QString holdOperator;               // null: NULL
-    QString interfaceCode;              // null: NULL
-    QString comment;                    // null: NULL
+    QString flag = RecordStates::OfferedFlag;
+    QString holdOperator;  // null: NULL
+    QString interfaceCode; // null: NULL
+    QString comment;       // null: NULL
     int selFlag = 0;
 };
 
@@ -35,7 +36,7 @@ struct RecordRow
     QString patName;
     QString medType;
     QString docNurse = QStringLiteral("医");
-    QString traces;
+    RecordStates::TraceMode traces = RecordStates::TraceMode::None;
     QString inDate;
     QString medNote = Records::NoContent;
     QString operatorName;

@@ -33,12 +33,12 @@ Document readDocument(const QSqlDatabase& db, const QString& patId, const QStrin
         return d;
     d.found = true;
     d.medNote = raw(r, "MedNote");
-    d.rw = Sql::text(r, QStringLiteral("RW"));
+    d.timeLock = RecordStates::timeLock(Sql::text(r, QStringLiteral("RW")));
     d.markState = Sql::text(r, QStringLiteral("MarkState"));
     d.lastPrnName = Sql::text(r, QStringLiteral("LastPrnName"));
     d.traces = Sql::text(r, QStringLiteral("Traces"));
     d.superiorDoc = Sql::text(r, QStringLiteral("SuperiorDoc"));
-    d.submit = Sql::text(r, QStringLiteral("Submit"));
+    d.submission = RecordStates::submission(Sql::text(r, QStringLiteral("Submit")));
     d.regDate = DateTimeText::canonical(r.value(QStringLiteral("RegDate")));
     d.inDate = DateTimeText::canonical(r.value(QStringLiteral("InDate")));
     d.saveSeq = r.value(QStringLiteral("SaveSeq")).toInt();
@@ -61,7 +61,7 @@ Type typeFrom(const QSqlRecord& r)
     if (r.isEmpty())
         return t;
     t.found = true;
-    t.limit = Sql::text(r, QStringLiteral("Limit"));
+    t.limited = RecordStates::limited(Sql::text(r, QStringLiteral("Limit")));
     bool ok = false;
     const QString completion = Sql::text(r, QStringLiteral("CompletionTime"));
     const int hours = completion.toInt(&ok);
@@ -80,9 +80,9 @@ Type readOfferedType(const QSqlDatabase& db, const QString& medType)
 {
     return typeFrom(
         Sql::first(db,
-                   QStringLiteral("SELECT * FROM EH_MedType WHERE MedType = ? AND Flag = '1' "
+                   QStringLiteral("SELECT * FROM EH_MedType WHERE MedType = ? AND Flag = ? "
                                   "ORDER BY MedId"),
-                   {medType.trimmed()}));
+                   {medType.trimmed(), RecordStates::OfferedFlag}));
 }
 
 Type readType(const QSqlDatabase& db, const QString& medType)
@@ -108,8 +108,9 @@ bool isLate(const QString& now, const QString& regDate, std::optional<int> compl
 
 void lock(const QSqlDatabase& db, const QString& patId, const QString& medType)
 {
-    Sql::exec(db, QStringLiteral("UPDATE EH_MedNote SET RW = 'R' WHERE PatId = ? AND MedType = ?"),
-              {patId.trimmed(), medType.trimmed()});
+    Sql::exec(
+        db, QStringLiteral("UPDATE EH_MedNote SET RW = ? WHERE PatId = ? AND MedType = ?"),
+        {RecordStates::text(RecordStates::TimeLock::Locked), patId.trimmed(), medType.trimmed()});
 }
 
 namespace {
@@ -129,7 +130,8 @@ struct Target
 
 Target targetOf(const SaveRequest& q)
 {
-    Target t{QStringLiteral(" WHERE PatId = ? AND MedType = ?"), {q.patId.trimmed(), q.medType}};
+    Target t{QStringLiteral(" WHERE PatId = ? AND MedType = ?"),
+             {q.patId.trimmed(), q.medType.trimmed()}};
     if (!q.requireInDate.isEmpty()) {
         t.where += QStringLiteral(" AND InDate = ?");
         t.keys << q.requireInDate.trimmed();
@@ -181,7 +183,7 @@ SaveResult saveOnce(const QSqlDatabase& db, const SaveRequest& q, bool repeated)
             QStringLiteral("INSERT INTO EH_MedNoteHistory (PatNo, PatId, MedType, MedNote, "
                            "SaveSeq, ReplacedBy, ReplacedAt, Reason) VALUES (?, ?, ?, ?, ?, ?, "
                            "?, ?)"),
-            {r.value(QStringLiteral("PatNo")), q.patId.trimmed(), q.medType,
+            {r.value(QStringLiteral("PatNo")), q.patId.trimmed(), q.medType.trimmed(),
              r.value(QStringLiteral("MedNote")).toString(),
              r.value(QStringLiteral("SaveSeq")).toInt(), q.operatorName.trimmed(), q.now,
              reasonOf(q.kind)});
@@ -267,9 +269,10 @@ int submit(const QSqlDatabase& db, const QString& patId, const QString& inDate,
 {
     return Sql::affected(
         Sql::exec(db,
-                  QStringLiteral("UPDATE EH_MedNote SET Submit = '1' WHERE PatId = ? AND "
+                  QStringLiteral("UPDATE EH_MedNote SET Submit = ? WHERE PatId = ? AND "
                                  "InDate = ? AND MedType = ?"),
-                  {patId.trimmed(), inDate.trimmed(), medType}));
+                  {RecordStates::text(RecordStates::Submission::Submitted), patId.trimmed(),
+                   inDate.trimmed(), medType.trimmed()}));
 }
 
 int markPrinted(const QSqlDatabase& db, const QString& patId, const QString& medType,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/RecordStates.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <optional>
@@ -15,12 +17,12 @@ struct Document
     bool found = false;
     QString useDate; // the database's current time
     QString medNote; // as stored
-    QString rw;
+    RecordStates::TimeLock timeLock = RecordStates::TimeLock::Unlocked;
     QString markState;
     QString lastPrnName;
-    QString traces;
+    QString traces; // as stored: the work context shows it, an unknown mode by its text
     QString superiorDoc;
-    QString submit;
+    RecordStates::Submission submission = RecordStates::Submission::Unset;
     QString regDate;
     QString inDate;
     int saveSeq = 0;
@@ -31,20 +33,20 @@ struct Document
 struct Type
 {
     bool found = false;
-    QString limit;
+    bool limited = false;               // the completion time limit applies
     std::optional<int> completionHours; // none: no time limit known
     // A time limit other programs store as the date-time itself, canonical text; the deadline of
     // every record of the type.
     QString completionDeadline;
     QString interfaceCode;
-    QString traces;
+    QString traces; // as stored, like Document::traces
     QString initialPage;
 };
 
 // The record of a patient and type, with the database's clock. found is false without a row.
 Document readDocument(const QSqlDatabase& db, const QString& patId, const QString& medType);
 
-// The offered type (Flag "1"); found is false for a type that is not offered.
+// The offered type (RecordStates::OfferedFlag); found is false for a type that is not offered.
 Type readOfferedType(const QSqlDatabase& db, const QString& medType);
 // The type whatever its Flag, with its initial page.
 Type readType(const QSqlDatabase& db, const QString& medType);

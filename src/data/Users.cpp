@@ -68,6 +68,12 @@ QList<Doctor> doctorsIn(const QSqlDatabase& db, const QString& office)
     return out;
 }
 
+int setPasswordHash(const QSqlDatabase& db, const QVariant& id, const QString& hash)
+{
+    return Sql::affected(
+        Sql::exec(db, QStringLiteral("UPDATE EH_User SET PassWord = ? WHERE id = ?"), {hash, id}));
+}
+
 } // namespace Users
 
 LoginService::Outcome LoginService::check(const QSqlDatabase& db, const QString& office,

@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace Users {
 
@@ -35,6 +36,10 @@ struct Doctor
 
 // The doctors (not the nurses) of a department, in the order they were entered.
 QList<Doctor> doctorsIn(const QSqlDatabase& db, const QString& office);
+
+// Stores a password hash in the user row with this primary key (id). Returns the number of rows
+// changed: 0 when the row is gone.
+int setPasswordHash(const QSqlDatabase& db, const QVariant& id, const QString& hash);
 
 } // namespace Users
 

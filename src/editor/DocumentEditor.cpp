@@ -214,9 +214,9 @@ int DocumentEditor::PasteSheet()
     return 0;
 }
 
-int DocumentEditor::SetDocumentMode(int mode)
+int DocumentEditor::SetDocumentMode(DocumentMode mode)
 {
-    return controller_->setMode(mode) ? 0 : 1;
+    return controller_->setMode(int(mode)) ? 0 : 1;
 }
 
 int DocumentEditor::GetDocumentMode() const

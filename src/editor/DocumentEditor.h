@@ -26,6 +26,14 @@ class QTextTable;
 class Ruler;
 class SheetText;
 
+// What edits a document takes (see BeforeEdit below).
+enum class DocumentMode
+{
+    Free = 0,
+    ReadOnly = 1,
+    FieldsOnly = 2, // only text inside form fields
+};
+
 // The document editor: a widget showing the active sheet of a document, with the named
 // operations the program uses. Integer results are 0 for success and non-zero for failure.
 // Colours are integers with red in the low byte (174111 is red 31, green 168, blue 2).
@@ -80,8 +88,8 @@ public:
     int CopySheet();
     int PasteSheet();
 
-    // 0 free editing, 1 read-only, 2 only form fields editable.
-    int SetDocumentMode(int mode);
+    // Non-zero for a value that is not a mode.
+    int SetDocumentMode(DocumentMode mode);
     int GetDocumentMode() const;
     // Marks the selection as a form field, or inserts a new field at the caret.
     int MarkField(const QString& name = QString());

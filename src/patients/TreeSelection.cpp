@@ -1,6 +1,7 @@
 #include "patients/TreeSelection.h"
 
 #include "core/WorkContext.h"
+#include "data/Patients.h"
 
 namespace TreeSelection {
 
@@ -22,7 +23,7 @@ PatientClick clickPatient(WorkContext& ctx, const Patient& p, bool editorPageAct
     ctx.SelBedNumber = p.BedNumber;
     result.locateCard = editorPageActive;
     result.showReturnedNote =
-        filter == PatientTree::Filter::Returned && p.PigeonholeTag == QLatin1String("1");
+        filter == PatientTree::Filter::Returned && p.PigeonholeTag == AdmissionStatus::Returned;
     ctx.SelectedNode = p.nodeText();
     ctx.SelMedType = WorkContext::NoTypeSelected;
     ctx.DocumentKind.clear();

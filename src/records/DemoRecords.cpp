@@ -488,7 +488,7 @@ private:
     // Traced edits show in the trace colour; a mode that traces everybody keeps insertions black.
     void colour(const QString& label, const RecordType& type)
     {
-        if (type.traces == QLatin1String("4")) {
+        if (type.traces == RecordStates::TraceMode::AllTraced) {
             check(editor_.SetRevisionInsertColor(label, 0), "SetRevisionInsertColor");
             return;
         }
@@ -548,8 +548,8 @@ void insertTypes(const QSqlDatabase& db, DocumentEditor& editor, const QList<Rec
     for (const RecordType& t : types) {
         begin(editor, QString(), false, QDateTime());
         PageWriter(editor).render(t.page, nullptr);
-        RecordRows::insertType(db, {t.name, t.traces, t.limit, t.completionHours,
-                                    editor.SaveToText(), QStringLiteral("1"),
+        RecordRows::insertType(db, {t.name, t.traces, t.limited, t.completionHours,
+                                    editor.SaveToText(), RecordStates::OfferedFlag,
                                     QStringLiteral("公用"), t.interfaceCode, t.comment, 0});
     }
 }

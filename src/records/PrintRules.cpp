@@ -1,9 +1,10 @@
 #include "records/PrintRules.h"
 
 #include "core/WorkContext.h"
-#include "records/TraceRules.h"
 
 namespace PrintRules {
+
+using RecordStates::TraceMode;
 
 QString refusal(const WorkContext& ctx)
 {
@@ -13,8 +14,8 @@ QString refusal(const WorkContext& ctx)
         bool okDoctor = false, okOwn = false;
         const int doctor = ctx.MainDoctorLevel.trimmed().toInt(&okDoctor);
         const int own = ctx.OperatorLevel.trimmed().toInt(&okOwn);
-        const QString mode = TraceRules::normalizeMode(ctx.TraceMode);
-        const bool anyoneMayPrint = mode == QLatin1String("2") || mode == QLatin1String("4");
+        const TraceMode mode = RecordStates::traceMode(ctx.TraceMode);
+        const bool anyoneMayPrint = mode == TraceMode::Untraced || mode == TraceMode::AllTraced;
         if (!anyoneMayPrint) {
             if (!okOwn)
                 return QStringLiteral("您的级别未设置或不是数字，不能打印此病历，请与管理员联系。");
@@ -25,40 +26,46 @@ QString refusal(const WorkContext& ctx)
                 return QStringLiteral("您无权打印此病历!");
         }
     }
-    if (ctx.SaveFlag != QStringLiteral("已保存"))
+    if (!RecordStates::saved(ctx.SaveFlag))
         return QStringLiteral("请保存后再进行打印操作");
     return {};
 }
 
-Mark markFor(const QString& traceMode, const QString& traceSeq)
+Mark markFor(TraceMode mode, const QString& traceSeq)
 {
     Mark m;
-    const QString mode = TraceRules::normalizeMode(traceMode);
-    const bool known = mode.size() == 1 && mode >= QLatin1String("1") && mode <= QLatin1String("7");
-    if (!known)
+    switch (mode) {
+    case TraceMode::None:
+    case TraceMode::Unknown:
         return m;
-    m.print = true;
-    if (mode == QLatin1String("2") || mode == QLatin1String("3")) {
+    case TraceMode::Untraced:
+    case TraceMode::Private:
+        m.print = true;
         m.revisionState = QStringLiteral("未修订中");
         return m;
+    case TraceMode::SuperiorsTraced:
+        m.contextLastPrinter = true;
+        m.revisionState = QStringLiteral("修订中");
+        break;
+    case TraceMode::AllTraced:
+        m.revisionState = QStringLiteral("修订中");
+        break;
+    case TraceMode::SuperiorsUntraced:
+    case TraceMode::TracedAfterCorrection:
+    case TraceMode::SubmitForReview:
+        m.contextLastPrinter = true;
+        break;
     }
     bool ok = false;
     const int seq = traceSeq.trimmed().toInt(&ok);
     if (!ok) {
-        m.print = false;
-        m.error =
+        Mark refused;
+        refused.error =
             QStringLiteral("病历的留痕序号“%1”不是数字，不能打印，请与管理员联系。").arg(traceSeq);
-        return m;
+        return refused;
     }
+    m.print = true;
     m.newMarkState = QString::number(seq + 1);
-    if (mode == QLatin1String("1")) {
-        m.contextLastPrinter = true;
-        m.revisionState = QStringLiteral("修订中");
-    } else if (mode == QLatin1String("4")) {
-        m.revisionState = QStringLiteral("修订中");
-    } else {
-        m.contextLastPrinter = true;
-    }
     return m;
 }
 

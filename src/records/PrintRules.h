@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/RecordStates.h"
+
 #include <QString>
 
 class WorkContext;
@@ -20,7 +22,7 @@ struct Mark
     QString error;                   // the generation is not a number
 };
 
-Mark markFor(const QString& traceMode, const QString& traceSeq);
+Mark markFor(RecordStates::TraceMode traceMode, const QString& traceSeq);
 
 // Continuation printing prints the band between the two positions (0.1 mm on the page): a change
 // of the upper one puts the lower one 60 mm below it.

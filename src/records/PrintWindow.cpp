@@ -4,6 +4,7 @@
 #include "core/DateTimeText.h"
 #include "core/Messages.h"
 #include "core/WorkContext.h"
+#include "data/RecordStates.h"
 #include "data/Records.h"
 #include "data/Sql.h"
 #include "editor/DocumentEditor.h"
@@ -141,7 +142,7 @@ bool PrintWindow::loadStored(bool clean)
     if (stored && *stored && m_editor->LoadFromText(**stored + QLatin1Char(' ')) == 0) {
         if (clean)
             m_editor->AcceptAllRevisions();
-        m_editor->SetDocumentMode(1);
+        m_editor->SetDocumentMode(DocumentMode::ReadOnly);
         m_loaded = true;
     }
     m_editor->setVisible(m_loaded);
@@ -208,7 +209,8 @@ void PrintWindow::print()
         Messages::warn(QStringLiteral("病历内容无法读取，不能打印。"));
         return;
     }
-    const PrintRules::Mark mark = PrintRules::markFor(m_ctx.TraceMode, m_ctx.TraceSeq);
+    const PrintRules::Mark mark =
+        PrintRules::markFor(RecordStates::traceMode(m_ctx.TraceMode), m_ctx.TraceSeq);
     if (!mark.error.isEmpty()) {
         Messages::warn(mark.error);
         return;

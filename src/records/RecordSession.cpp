@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 #include "core/WorkContext.h"
 #include "data/Database.h"
+#include "data/RecordStates.h"
 #include "data/Records.h"
 #include "data/Sql.h"
 #include "editor/DocumentEditor.h"
@@ -30,6 +31,12 @@ bool blank(const QString& stored)
     return t.isEmpty() || t == Records::NoContent;
 }
 
+// The context holds a type's Limit as text, empty when the type was not found.
+QString limitOf(const Records::Type& type)
+{
+    return type.found ? RecordStates::limitText(type.limited) : QString();
+}
+
 } // namespace
 
 RecordSession::RecordSession(QSqlDatabase db, WorkContext& ctx, DocumentEditor& editor,
@@ -42,14 +49,14 @@ RecordSession::RecordSession(QSqlDatabase db, WorkContext& ctx, DocumentEditor& 
 TraceRules::Facts RecordSession::facts() const
 {
     TraceRules::Facts f;
-    f.mode = m_ctx.TraceMode;
+    f.mode = RecordStates::traceMode(m_ctx.TraceMode);
     f.ownLevel = m_ctx.OperatorLevel;
     f.doctorLevel = m_ctx.MainDoctorLevel;
     f.author = m_ctx.Operator.trimmed() == m_ctx.MainDoctor().trimmed();
     f.lastPrnName = m_ctx.LastPrnName;
     f.superiorDoc = m_ctx.SuperiorDoc;
-    f.submitFlag = m_ctx.SubmitFlag;
-    f.rw = m_ctx.Rw;
+    f.submission = RecordStates::submission(m_ctx.SubmitFlag);
+    f.locked = RecordStates::timeLock(m_ctx.Rw) == RecordStates::TimeLock::Locked;
     return f;
 }
 
@@ -77,8 +84,8 @@ void RecordSession::open()
             doc = Records::readDocument(m_db, m_patId, m_medType);
             offered = Records::readOfferedType(m_db, m_medType);
         });
-        m_ctx.Rw = doc.rw;
-        m_ctx.Limit = offered.limit;
+        m_ctx.Rw = RecordStates::text(doc.timeLock);
+        m_ctx.Limit = limitOf(offered);
     } catch (const DbError& e) {
         Messages::error(e.text());
         return;
@@ -88,11 +95,11 @@ void RecordSession::open()
             QStringLiteral("找不到此病历（住院号 %1，病历类型 %2），可能已被删除。请刷新病人列表。")
                 .arg(m_patId, m_medType));
         m_editor.NewDocument();
-        m_editor.SetDocumentMode(1);
+        m_editor.SetDocumentMode(DocumentMode::ReadOnly);
         return;
     }
     m_saveSeq = doc.saveSeq;
-    m_editor.SetDocumentMode(0);
+    m_editor.SetDocumentMode(DocumentMode::Free);
     if (!blank(doc.medNote)) {
         if (m_editor.LoadFromText(doc.medNote + QLatin1Char(' ')) != 0) {
             // Never leave the previous record on screen under this record's name, and never let
@@ -107,8 +114,8 @@ void RecordSession::open()
         m_ctx.LastPrnName = doc.lastPrnName;
         m_ctx.TraceMode = doc.traces;
         m_ctx.SuperiorDoc = doc.superiorDoc;
-        m_ctx.SubmitFlag = doc.submit;
-        m_ctx.SaveFlag = QStringLiteral("已保存");
+        m_ctx.SubmitFlag = RecordStates::text(doc.submission);
+        m_ctx.SaveFlag = RecordStates::saveFlagText(true);
     } else {
         Records::Type type;
         try {
@@ -128,12 +135,14 @@ void RecordSession::open()
         m_ctx.LastPrnName = doc.lastPrnName;
         m_ctx.TraceMode = type.traces;
         m_ctx.SuperiorDoc = doc.superiorDoc;
-        m_ctx.SubmitFlag = doc.submit;
-        m_ctx.Limit = type.limit;
-        m_ctx.SaveFlag = QStringLiteral("未保存");
+        m_ctx.SubmitFlag = RecordStates::text(doc.submission);
+        m_ctx.Limit = limitOf(type);
+        m_ctx.SaveFlag = RecordStates::saveFlagText(false);
     }
     m_open = true;
-    emit submitState(m_ctx.TraceMode == QLatin1String("7"), m_ctx.SubmitFlag != QLatin1String("1"));
+    emit submitState(
+        RecordStates::traceMode(m_ctx.TraceMode) == RecordStates::TraceMode::SubmitForReview,
+        RecordStates::submission(m_ctx.SubmitFlag) != RecordStates::Submission::Submitted);
 
     m_editor.SetUserName(TraceRules::revisionLabel(m_ctx.Operator, m_ctx.TraceSeq));
     apply(TraceRules::decide(TraceRules::When::Open, facts()), TraceRules::When::Open);
@@ -144,18 +153,18 @@ void RecordSession::open()
     // clock decides, so that workstations with wrong clocks agree.
     const bool late = Records::isLate(doc.useDate, doc.regDate, offered.completionHours,
                                       offered.completionDeadline);
-    if (m_ctx.Limit == QLatin1String("1") && late && m_editor.GetPlainText().size() < 200 &&
-        (doc.rw == QLatin1String("R") || doc.rw.isEmpty())) {
-        m_editor.SetDocumentMode(1);
+    if (RecordStates::limited(m_ctx.Limit) && late && m_editor.GetPlainText().size() < 200 &&
+        doc.timeLock != RecordStates::TimeLock::Exempt) {
+        m_editor.SetDocumentMode(DocumentMode::ReadOnly);
         try {
             Records::lock(m_db, m_patId, m_medType);
         } catch (const DbError& e) {
             Messages::error(e.text());
         }
-        m_ctx.Rw = QStringLiteral("R");
+        m_ctx.Rw = RecordStates::text(RecordStates::TimeLock::Locked);
     }
     if (m_unreadable)
-        m_editor.SetDocumentMode(1);
+        m_editor.SetDocumentMode(DocumentMode::ReadOnly);
     fillPlaceholders();
     // The fill moved the caret along with the replaced text; a record opens at its beginning.
     // (Setting the position lays out only the first paragraph; moving there would lay out
@@ -169,7 +178,7 @@ void RecordSession::open()
     m_editor.NotifySaved();
     // Every key is refused while the record is locked by its time limit; the window shows so
     // before a key is pressed.
-    if (m_ctx.Rw == QLatin1String("R"))
+    if (RecordStates::timeLock(m_ctx.Rw) == RecordStates::TimeLock::Locked)
         setLockNotice(OverdueNotice);
 }
 
@@ -226,10 +235,10 @@ void RecordSession::apply(const TraceRules::Outcome& outcome, TraceRules::When w
             failed = m_editor.SetRevisionInsertColor(label, 0);
             break;
         case Step::Lock:
-            failed = m_editor.SetDocumentMode(1);
+            failed = m_editor.SetDocumentMode(DocumentMode::ReadOnly);
             break;
         case Step::Unlock:
-            failed = m_editor.SetDocumentMode(0);
+            failed = m_editor.SetDocumentMode(DocumentMode::Free);
             break;
         case Step::Refuse:
             break;
@@ -325,14 +334,14 @@ void RecordSession::save()
         return;
     }
     SaveRules::Facts f;
-    f.mode = m_ctx.TraceMode;
+    f.mode = RecordStates::traceMode(m_ctx.TraceMode);
     f.ownLevel = m_ctx.OperatorLevel;
     f.doctorLevel = m_ctx.MainDoctorLevel;
     f.author = m_ctx.Operator.trimmed() == m_ctx.MainDoctor().trimmed();
-    f.submitFlag = m_ctx.SubmitFlag;
+    f.submitted = RecordStates::submission(m_ctx.SubmitFlag) == RecordStates::Submission::Submitted;
     f.late =
         Records::isLate(doc.useDate, doc.regDate, type.completionHours, type.completionDeadline);
-    f.limit = m_ctx.Limit;
+    f.limited = RecordStates::limited(m_ctx.Limit);
     f.plainLength = m_editor.GetPlainText().size();
     const SaveRules::Plan plan = SaveRules::plan(f);
     using Kind = SaveRules::Plan::Kind;
@@ -393,7 +402,7 @@ void RecordSession::save()
     // The editor now shows what is stored.
     makeActiveSheetTheRecord(m_editor);
     Messages::info(QStringLiteral("档案保存成功！"));
-    m_ctx.SaveFlag = QStringLiteral("已保存");
+    m_ctx.SaveFlag = RecordStates::saveFlagText(true);
     m_editor.NotifySaved();
 }
 
@@ -434,7 +443,7 @@ void RecordSession::submit()
         return;
     }
     Messages::info(QStringLiteral("提交成功！！！"));
-    m_ctx.SubmitFlag = QStringLiteral("1");
+    m_ctx.SubmitFlag = RecordStates::text(RecordStates::Submission::Submitted);
     emit submitState(true, false);
 }
 

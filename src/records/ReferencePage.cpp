@@ -27,7 +27,7 @@ ReferencePage::ReferencePage(QSqlDatabase db, WorkContext& ctx, QWidget* parent)
     m_viewer = new DocumentEditor(this);
     m_viewer->ShowHorizontalRuler(false);
     m_viewer->ShowVerticalRuler(false);
-    m_viewer->SetDocumentMode(1);
+    m_viewer->SetDocumentMode(DocumentMode::ReadOnly);
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->addWidget(m_grid);
     m_splitter->addWidget(m_viewer);
@@ -60,7 +60,7 @@ void ReferencePage::load(const QString& office, const QString& doctor)
     fitGrid();
     m_viewer->ShowHorizontalRuler(false);
     m_viewer->ShowVerticalRuler(false);
-    m_viewer->SetDocumentMode(1);
+    m_viewer->SetDocumentMode(DocumentMode::ReadOnly);
 }
 
 void ReferencePage::showRow(int row)
@@ -79,7 +79,7 @@ void ReferencePage::showRow(int row)
         m_viewer->NewDocument();
         Messages::info(QStringLiteral("没有参考文档！"));
     }
-    m_viewer->SetDocumentMode(1);
+    m_viewer->SetDocumentMode(DocumentMode::ReadOnly);
     m_splitter->setFocus();
 }
 

@@ -1,7 +1,5 @@
 #include "records/SaveRules.h"
 
-#include "records/TraceRules.h"
-
 namespace SaveRules {
 
 namespace {
@@ -22,33 +20,41 @@ Plan refuse(const QString& message)
 
 Plan plan(const Facts& f)
 {
-    const QString mode = TraceRules::normalizeMode(f.mode);
+    using RecordStates::TraceMode;
     // Modes 1 to 6 let a long enough record of a limited type be saved late without asking;
     // mode 7 always asks.
     const bool askLate7 = f.late;
-    const bool askLate = f.late && !(f.limit == QLatin1String("1") && f.plainLength > 100);
+    const bool askLate = f.late && !(f.limited && f.plainLength > 100);
     const Plan::Kind own = f.author ? Plan::Kind::AuthorSave : Plan::Kind::SuperiorSave;
 
-    if (mode == QLatin1String("2"))
+    switch (f.mode) {
+    case TraceMode::Untraced:
         return {own, {}, askLate, !f.late && !f.author};
-    if (mode == QLatin1String("4"))
+    case TraceMode::AllTraced:
         return {own, {}, askLate, false};
-    if (mode == QLatin1String("3"))
+    case TraceMode::Private:
         return f.author ? Plan{Plan::Kind::AuthorSave, {}, askLate, false} : refuse(PrivateNoRight);
-    if (mode == QLatin1String("7") && f.submitFlag != QLatin1String("1"))
-        return {own, {}, askLate7, false};
-
-    const bool ranked = mode == QLatin1String("1") || mode == QLatin1String("5") ||
-                        mode == QLatin1String("6") || mode == QLatin1String("7");
-    if (!ranked)
+    case TraceMode::SubmitForReview:
+        if (!f.submitted)
+            return {own, {}, askLate7, false};
+        break;
+    case TraceMode::SuperiorsTraced:
+    case TraceMode::SuperiorsUntraced:
+    case TraceMode::TracedAfterCorrection:
+        break;
+    case TraceMode::None:
+    case TraceMode::Unknown:
         return {};
+    }
+
+    // The ranked modes.
     int ownLevel = 0, doctorLevel = 0;
     if (!level(f.ownLevel, &ownLevel))
         return refuse(QStringLiteral("您的级别未设置或不是数字，不能保存此病历，请与管理员联系。"));
     if (!level(f.doctorLevel, &doctorLevel))
         return refuse(
             QStringLiteral("找不到主治医师在本科室的级别，不能保存此病历，请与管理员联系。"));
-    if (mode == QLatin1String("7")) // submitted: only superiors
+    if (f.mode == TraceMode::SubmitForReview) // submitted: only superiors
         return ownLevel > doctorLevel ? Plan{Plan::Kind::SuperiorSave, {}, askLate7, false}
                                       : refuse(NoRight);
     if (ownLevel > doctorLevel)

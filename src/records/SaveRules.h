@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/RecordStates.h"
+
 #include <QString>
 
 // Whether the operator may save the open record, whether a late save must be confirmed, and
@@ -8,14 +10,14 @@ namespace SaveRules {
 
 struct Facts
 {
-    QString mode;
+    RecordStates::TraceMode mode = RecordStates::TraceMode::None;
     QString ownLevel;
     QString doctorLevel;
-    bool author = false; // the operator is the attending doctor
-    QString submitFlag;
-    bool late = false;   // past the record's completion time
-    QString limit;       // "1" when the type's time limit applies
-    int plainLength = 0; // characters of content in the record
+    bool author = false;    // the operator is the attending doctor
+    bool submitted = false; // handed in for review
+    bool late = false;      // past the record's completion time
+    bool limited = false;   // the type's time limit applies
+    int plainLength = 0;    // characters of content in the record
 };
 
 struct Plan

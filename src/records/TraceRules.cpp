@@ -2,6 +2,9 @@
 
 namespace TraceRules {
 
+using RecordStates::Submission;
+using RecordStates::TraceMode;
+
 namespace {
 
 enum class Rank
@@ -40,11 +43,12 @@ bool toLevel(const QString& text, int* out)
     return ok;
 }
 
-QList<Action> open(const QString& mode, Rank r, const Facts& f)
+QList<Action> open(TraceMode mode, Rank r, const Facts& f)
 {
     const bool printedOrSuperior = !f.lastPrnName.isEmpty() || !f.superiorDoc.isEmpty();
     QList<Action> out;
-    if (mode == QLatin1String("1")) {
+    switch (mode) {
+    case TraceMode::SuperiorsTraced:
         if (r == Rank::Superior)
             out << a(Step::TrackAsLabel, QStringLiteral("3"));
         else if (r == Rank::Author && printedOrSuperior)
@@ -52,17 +56,22 @@ QList<Action> open(const QString& mode, Rank r, const Facts& f)
                 << a(Step::TraceColours, QStringLiteral("4"));
         else if (r == Rank::Author)
             out << a(Step::TrackOff, QStringLiteral("5"));
-    } else if (mode == QLatin1String("2")) {
+        break;
+    case TraceMode::Untraced:
         out << a(Step::TrackOff, QStringLiteral("6"));
-    } else if (mode == QLatin1String("3")) {
+        break;
+    case TraceMode::Private:
         out << (r == Rank::Author ? a(Step::Unlock, QStringLiteral("8"))
                                   : a(Step::Lock, QStringLiteral("9")));
-    } else if (mode == QLatin1String("4")) {
+        break;
+    case TraceMode::AllTraced:
         out << a(Step::TrackAsLabel, QStringLiteral("7"))
             << a(Step::BlackInsertions, QStringLiteral("7"));
-    } else if (mode == QLatin1String("5")) {
+        break;
+    case TraceMode::SuperiorsUntraced:
         out << (r == Rank::Superior || r == Rank::Author ? a(Step::TrackOff) : a(Step::Lock));
-    } else if (mode == QLatin1String("6")) {
+        break;
+    case TraceMode::TracedAfterCorrection:
         if (r == Rank::Superior)
             out << a(Step::TrackAsLabel, QStringLiteral("3"));
         else if (r == Rank::Author && !f.superiorDoc.isEmpty())
@@ -70,21 +79,27 @@ QList<Action> open(const QString& mode, Rank r, const Facts& f)
                 << a(Step::TraceColours, QStringLiteral("4"));
         else if (r == Rank::Author && f.lastPrnName.isEmpty())
             out << a(Step::TrackOff, QStringLiteral("5"));
-    } else if (mode == QLatin1String("7")) {
-        if (f.submitFlag == QLatin1String("0"))
+        break;
+    case TraceMode::SubmitForReview:
+        if (f.submission == Submission::NotSubmitted)
             out << a(Step::TrackOff, QStringLiteral("7"));
-        else if (f.submitFlag == QLatin1String("1"))
+        else if (f.submission == Submission::Submitted)
             out << (r == Rank::Superior ? a(Step::TrackAsLabel) : a(Step::Lock));
+        break;
+    case TraceMode::None:
+    case TraceMode::Unknown:
+        break;
     }
     return out;
 }
 
-QList<Action> edit(const QString& mode, Rank r, const Facts& f)
+QList<Action> edit(TraceMode mode, Rank r, const Facts& f)
 {
     const bool printedOrSuperior = !f.lastPrnName.isEmpty() || !f.superiorDoc.isEmpty();
     const QList<Action> deny{a(Step::Refuse), say(DenyMessage)};
     QList<Action> out;
-    if (mode == QLatin1String("1")) {
+    switch (mode) {
+    case TraceMode::SuperiorsTraced:
         if (r == Rank::Superior)
             out << a(Step::TrackOn);
         else if (r == Rank::Author)
@@ -92,18 +107,23 @@ QList<Action> edit(const QString& mode, Rank r, const Facts& f)
                                       : QList<Action>{a(Step::TrackOff)});
         else
             out << deny;
-    } else if (mode == QLatin1String("2")) {
+        break;
+    case TraceMode::Untraced:
         out << a(Step::TrackOff);
-    } else if (mode == QLatin1String("3")) {
+        break;
+    case TraceMode::Private:
         if (r == Rank::Author)
             out << a(Step::Unlock);
         else
             out << a(Step::Lock) << a(Step::Refuse) << say(PrivateMessage);
-    } else if (mode == QLatin1String("4")) {
+        break;
+    case TraceMode::AllTraced:
         out << a(Step::TrackOn) << a(Step::BlackInsertions);
-    } else if (mode == QLatin1String("5")) {
+        break;
+    case TraceMode::SuperiorsUntraced:
         out << (r == Rank::Superior || r == Rank::Author ? QList<Action>{a(Step::TrackOff)} : deny);
-    } else if (mode == QLatin1String("6")) {
+        break;
+    case TraceMode::TracedAfterCorrection:
         if (r == Rank::Superior)
             out << a(Step::TrackOn);
         else if (r == Rank::Author)
@@ -112,23 +132,29 @@ QList<Action> edit(const QString& mode, Rank r, const Facts& f)
                         : QList<Action>{a(Step::TrackOff)});
         else
             out << deny;
-    } else if (mode == QLatin1String("7")) {
-        if (f.submitFlag == QLatin1String("0"))
+        break;
+    case TraceMode::SubmitForReview:
+        if (f.submission == Submission::NotSubmitted)
             out << a(Step::TrackOff);
-        else if (f.submitFlag == QLatin1String("1"))
+        else if (f.submission == Submission::Submitted)
             out << (r == Rank::Superior
                         ? QList<Action>{a(Step::TrackAsLabel)}
                         : QList<Action>{a(Step::Lock), a(Step::Refuse), say(SubmittedMessage)});
+        break;
+    case TraceMode::None:
+    case TraceMode::Unknown:
+        break;
     }
     return out;
 }
 
-QList<Action> setup(const QString& mode, Rank r, const Facts& f)
+QList<Action> setup(TraceMode mode, Rank r, const Facts& f)
 {
     const bool printedOrSuperior = !f.lastPrnName.isEmpty() || !f.superiorDoc.isEmpty();
     QList<Action> out{a(Step::SetLabel)};
     const bool denied = r == Rank::Junior || r == Rank::SameLevel;
-    if (mode == QLatin1String("1")) {
+    switch (mode) {
+    case TraceMode::SuperiorsTraced:
         if (r == Rank::Superior)
             out << a(Step::TrackOn);
         else if (r == Rank::Author)
@@ -136,15 +162,20 @@ QList<Action> setup(const QString& mode, Rank r, const Facts& f)
                                       : QList<Action>{a(Step::TrackOff)});
         else
             out << say(DenyMessage);
-    } else if (mode == QLatin1String("2")) {
+        break;
+    case TraceMode::Untraced:
         out << a(Step::TrackOff);
-    } else if (mode == QLatin1String("4")) {
+        break;
+    case TraceMode::AllTraced:
         out << a(Step::TrackOn) << a(Step::BlackInsertions);
-    } else if (mode == QLatin1String("3")) {
+        break;
+    case TraceMode::Private:
         out << (r == Rank::Author ? a(Step::Unlock) : a(Step::Lock));
-    } else if (mode == QLatin1String("5")) {
+        break;
+    case TraceMode::SuperiorsUntraced:
         out << (denied ? say(DenyMessage) : a(Step::TrackOff));
-    } else if (mode == QLatin1String("6")) {
+        break;
+    case TraceMode::TracedAfterCorrection:
         if (r == Rank::Superior)
             out << a(Step::TrackOn);
         else if (r == Rank::Author)
@@ -153,6 +184,11 @@ QList<Action> setup(const QString& mode, Rank r, const Facts& f)
                         : QList<Action>{a(Step::TrackOff)});
         else
             out << say(DenyMessage);
+        break;
+    case TraceMode::SubmitForReview:
+    case TraceMode::None:
+    case TraceMode::Unknown:
+        break;
     }
     // A denial here only tells: there is no edit to take back.
     return out;
@@ -170,20 +206,6 @@ bool Outcome::refused() const
     return false;
 }
 
-QString normalizeMode(const QString& raw)
-{
-    const QString mode = raw.trimmed();
-    if (mode == QStringLiteral("高位留痕"))
-        return QStringLiteral("1");
-    if (mode == QStringLiteral("全不留痕"))
-        return QStringLiteral("2");
-    if (mode == QStringLiteral("私有状态"))
-        return QStringLiteral("3");
-    if (mode == QStringLiteral("全部留痕"))
-        return QStringLiteral("4");
-    return mode;
-}
-
 QString revisionLabel(const QString& operatorName, const QString& traceSeq)
 {
     return operatorName.trimmed() + QLatin1Char(':') + traceSeq.trimmed();
@@ -194,15 +216,16 @@ Outcome decide(When when, const Facts& f)
     Outcome out;
     // A record locked by its time limit takes no edit from anybody, whatever the mode and the
     // ranks: one refusal says why, and the mode's own refusal would only be a second box.
-    if (when == When::Edit && f.rw == QLatin1String("R")) {
+    if (when == When::Edit && f.locked) {
         out.actions << a(Step::Lock) << a(Step::Refuse) << say(OverdueMessage);
         return out;
     }
-    const QString mode = normalizeMode(f.mode);
-    // Modes whose rules do not look at ranks do not need them.
+    const TraceMode mode = f.mode;
+    // Modes whose rules do not look at ranks do not need them; an unknown mode is not one of them.
     const bool rankFree =
-        mode == QLatin1String("2") || mode == QLatin1String("3") || mode == QLatin1String("4") ||
-        (mode == QLatin1String("7") && f.submitFlag != QLatin1String("1")) || mode.isEmpty();
+        mode == TraceMode::Untraced || mode == TraceMode::Private || mode == TraceMode::AllTraced ||
+        (mode == TraceMode::SubmitForReview && f.submission != Submission::Submitted) ||
+        mode == TraceMode::None;
     int own = 0, doctor = 0;
     Rank r = Rank::SameLevel;
     if (!rankFree) {

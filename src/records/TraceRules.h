@@ -1,16 +1,13 @@
 #pragma once
 
+#include "data/RecordStates.h"
+
 #include <QList>
 #include <QString>
 
 // Who may edit the open record and whether his edits are kept as revision marks, decided from the
-// record's trace mode and the ranks of the operator and the attending doctor. Pure functions: the
-// caller applies the steps to the editor.
-//
-// Modes: "1" author and superiors edit, superiors always traced, the author once the record was
-// printed or saved by a superior; "2" everybody, untraced; "3" private to the author; "4"
-// everybody, traced; "5" author and superiors, untraced; "6" as "1" but the author is traced
-// only after a superior saved; "7" the author until he submits, then only superiors, traced.
+// record's trace mode (RecordStates::TraceMode says what each mode allows) and the ranks of the
+// operator and the attending doctor. Pure functions: the caller applies the steps to the editor.
 namespace TraceRules {
 
 // Right after an open, before each edit, and after printing changed the trace data.
@@ -23,14 +20,14 @@ enum class When
 
 struct Facts
 {
-    QString mode;        // trace mode, or one of its names ("高位留痕" ...)
+    RecordStates::TraceMode mode = RecordStates::TraceMode::None;
     QString ownLevel;    // operator's rank
     QString doctorLevel; // attending doctor's rank in the operator's department
     bool author = false; // the operator is the attending doctor
     QString lastPrnName; // who printed the record last; empty when never printed
     QString superiorDoc; // who last saved it as a superior; empty when nobody
-    QString submitFlag;  // "1" submitted, "0" not submitted, anything else never submitted
-    QString rw;          // "R" locked by the time limit
+    RecordStates::Submission submission = RecordStates::Submission::Unset;
+    bool locked = false; // by the time limit
 };
 
 enum class Step
@@ -65,9 +62,6 @@ struct Outcome
 };
 
 Outcome decide(When when, const Facts& facts);
-
-// "1" ... "7"; the four names of the set-up command become their numbers.
-QString normalizeMode(const QString& mode);
 
 // The user label edits are marked under: operator ":" trace sequence.
 QString revisionLabel(const QString& operatorName, const QString& traceSeq);

@@ -563,3 +563,16 @@ TEST_F(MainWindowTest, inserted_rectangle_and_line_are_drawn_saved_and_reopened)
     EXPECT_EQ(objects[0].kind, ObjectKind::Rectangle);
     EXPECT_EQ(objects[1].kind, ObjectKind::Line);
 }
+
+TEST_F(MainWindowTest, system_entries_work_and_maintenance_refuses_a_doctor)
+{
+    auto w = showFor(QStringLiteral("周主任"));
+    for (Command on : {Command::SystemSettings, Command::ChangePassword, Command::About})
+        EXPECT_TRUE(w->menuAction(on)->isEnabled()) << w->menuAction(on)->text().toStdString();
+    for (Command on : {Command::HospitalName, Command::UsageNotes})
+        EXPECT_TRUE(w->toolAction(on)->isEnabled()) << w->toolAction(on)->text().toStdString();
+    // The most senior doctor of a department still administers nothing.
+    w->menuAction(Command::SystemSettings)->trigger();
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("您无权进行系统设置,信息科操作员有此权限！")});
+}

@@ -66,8 +66,8 @@ inline void addType(const QSqlDatabase& db, const QString& type, const QString& 
 {
     RecordRows::TypeRow row;
     row.medType = type;
-    row.traces = traces;
-    row.limit = limit;
+    row.traces = RecordStates::traceMode(traces);
+    row.limited = RecordStates::limited(limit);
     row.completionHours = hours;
     row.initialPage = initialPage;
     RecordRows::insertType(db, row);
@@ -83,7 +83,7 @@ inline void addRecord(const QSqlDatabase& db, const QString& patId, const QStrin
     row.patId = patId;
     row.patName = QStringLiteral("陈建华");
     row.medType = type;
-    row.traces = traces;
+    row.traces = RecordStates::traceMode(traces);
     row.inDate = inDate;
     row.medNote = medNote;
     row.operatorName = QStringLiteral("吴医生");

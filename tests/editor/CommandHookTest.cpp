@@ -166,7 +166,7 @@ TEST_P(EachCommand, RefusedByTheHostChangesNothing)
 TEST_P(EachCommand, ChangesNothingInReadOnlyMode)
 {
     auto editor = prepared(GetParam());
-    editor->SetDocumentMode(1);
+    editor->SetDocumentMode(DocumentMode::ReadOnly);
     const QString before = editor->SaveToText();
     EXPECT_NE(GetParam().run(*editor), 0);
     EXPECT_EQ(editor->SaveToText(), before);

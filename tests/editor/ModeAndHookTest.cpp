@@ -96,7 +96,7 @@ TEST_P(EachEdit, RefusedByTheHostChangesNothing)
 TEST_P(EachEdit, InReadOnlyModeChangesNothingButIsStillShownToTheHost)
 {
     auto editor = prepared();
-    ASSERT_EQ(editor->SetDocumentMode(1), 0);
+    ASSERT_EQ(editor->SetDocumentMode(DocumentMode::ReadOnly), 0);
     const QString before = editor->SaveToText();
     int seen = 0;
     QObject::connect(editor.get(), &DocumentEditor::BeforeEdit, [&](EditRequest*) { ++seen; });
@@ -167,7 +167,7 @@ TEST(Modes, WholeDocumentOperationsWorkWhileReadOnly)
     editor->InsertText(QStringLiteral("新"));
     QTest::keyClick(editor->view(), Qt::Key_Backspace);
     editor->InsertText(QStringLiteral("新"));
-    ASSERT_EQ(editor->SetDocumentMode(1), 0);
+    ASSERT_EQ(editor->SetDocumentMode(DocumentMode::ReadOnly), 0);
 
     EXPECT_EQ(editor->Undo(), 0);
     EXPECT_EQ(editor->GetPlainText(), QStringLiteral("{姓名}"));
@@ -188,8 +188,8 @@ TEST(Modes, WholeDocumentOperationsWorkWhileReadOnly)
 TEST(Modes, OnlyKnownModesAreAccepted)
 {
     auto editor = makeEditor();
-    EXPECT_NE(editor->SetDocumentMode(3), 0);
-    EXPECT_NE(editor->SetDocumentMode(-1), 0);
+    EXPECT_NE(editor->SetDocumentMode(DocumentMode(3)), 0);
+    EXPECT_NE(editor->SetDocumentMode(DocumentMode(-1)), 0);
     EXPECT_EQ(editor->GetDocumentMode(), 0);
 }
 
@@ -208,7 +208,7 @@ protected:
         end.setPosition(8, QTextCursor::KeepAnchor);
         end.setCharFormat(QTextCharFormat()); // "。" is not part of the field
         sheet(*editor)->clearUndoRedoStacks();
-        ASSERT_EQ(editor->SetDocumentMode(2), 0);
+        ASSERT_EQ(editor->SetDocumentMode(DocumentMode::FieldsOnly), 0);
     }
     std::unique_ptr<DocumentEditor> editor;
 };

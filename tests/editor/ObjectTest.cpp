@@ -73,7 +73,7 @@ TEST_P(MaskBand, CoversExactlyWhatLiesOutsideTheBand)
     ASSERT_EQ(editor->LoadFromText(editor->SaveToText()), 0);
     const int upper = GetParam();
     const int lower = upper + 600;
-    editor->SetDocumentMode(1);
+    editor->SetDocumentMode(DocumentMode::ReadOnly);
     ASSERT_EQ(editor->InsertPictureFile(0, 0, whiteFile, upper, 2500), 0);
     ASSERT_EQ(editor->NameLastObject(QStringLiteral("TopMask")), 0);
     ASSERT_EQ(editor->InsertPictureFile(0, lower, whiteFile, 3000, 2500), 0);
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Upper, MaskBand, ::testing::Values(400, 1200, 2000));
 TEST_F(Objects, ObjectsTheProgramPlacesNeedNoHostAndWorkInReadOnlyMode)
 {
     fillPages();
-    editor->SetDocumentMode(1);
+    editor->SetDocumentMode(DocumentMode::ReadOnly);
     int seen = 0;
     QObject::connect(editor.get(), &DocumentEditor::BeforeEdit, [&](EditRequest*) { ++seen; });
     EXPECT_EQ(editor->InsertPictureFile(0, 0, whiteFile, 100, 100), 0);

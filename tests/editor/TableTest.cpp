@@ -261,17 +261,17 @@ TEST(Tables, ConvertedCellsTakeTextInTheFieldsOnlyMode)
     letters(*editor);
     caretIn(*editor, 1, 1);
     ASSERT_EQ(editor->ConvertCell(), 0);
-    editor->SetDocumentMode(2);
+    editor->SetDocumentMode(DocumentMode::FieldsOnly);
     caretIn(*editor, 1, 1);
     EXPECT_EQ(editor->InsertText(QStringLiteral("写")), 0);
     caretIn(*editor, 1, 2);
     EXPECT_NE(editor->InsertText(QStringLiteral("写")), 0);
     EXPECT_EQ(shape(firstTable(*editor)), "a|b|c/d|写e|f/g|h|i");
 
-    editor->SetDocumentMode(0);
+    editor->SetDocumentMode(DocumentMode::Free);
     caretIn(*editor, 1, 1);
     ASSERT_EQ(editor->ConvertCell(), 0);
-    editor->SetDocumentMode(2);
+    editor->SetDocumentMode(DocumentMode::FieldsOnly);
     caretIn(*editor, 1, 1);
     EXPECT_NE(editor->InsertText(QStringLiteral("再")), 0);
 }
@@ -337,7 +337,7 @@ class ReadOnlyTable : public ::testing::TestWithParam<ReadOnlyEdit>
 
 TEST_P(ReadOnlyTable, RefusesTheEditInEveryMode)
 {
-    for (int mode : {0, 2}) {
+    for (DocumentMode mode : {DocumentMode::Free, DocumentMode::FieldsOnly}) {
         auto editor = makeEditor();
         letters(*editor);
         caretIn(*editor, 0, 0);
@@ -346,7 +346,7 @@ TEST_P(ReadOnlyTable, RefusesTheEditInEveryMode)
         editor->SetDocumentMode(mode);
         const QString before = editor->SaveToText();
         GetParam().run(*editor);
-        EXPECT_EQ(editor->SaveToText(), before) << "mode " << mode;
+        EXPECT_EQ(editor->SaveToText(), before) << "mode " << int(mode);
     }
 }
 

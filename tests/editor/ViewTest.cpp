@@ -160,7 +160,7 @@ TEST(HeaderEditing, HeaderEditsAreShownToTheHostAndObeyTheMode)
 {
     auto editor = shownEditor();
     editor->InsertHeader();
-    editor->SetDocumentMode(1);
+    editor->SetDocumentMode(DocumentMode::ReadOnly);
     int seen = 0;
     QObject::connect(editor.get(), &DocumentEditor::BeforeEdit, [&](EditRequest*) { ++seen; });
     QTest::keyClicks(editor->view(), "x");

@@ -153,7 +153,7 @@ TEST(Writing, MovingTheCaretIsNoEdit)
 {
     auto editor = makeEditor();
     fill(*editor, QStringLiteral("甲乙"));
-    editor->SetDocumentMode(1);
+    editor->SetDocumentMode(DocumentMode::ReadOnly);
     int asked = 0;
     QObject::connect(editor.get(), &DocumentEditor::BeforeEdit, [&](EditRequest*) { ++asked; });
     EXPECT_EQ(editor->MoveCaret(QTextCursor::Start), 0);

@@ -72,13 +72,14 @@ TEST(PrintRulesTest, what_printing_writes_by_trace_mode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("mode ") + c.mode + " seq " + c.seq);
-        const PrintRules::Mark m =
-            PrintRules::markFor(QString::fromUtf8(c.mode), QString::fromUtf8(c.seq));
+        const PrintRules::Mark m = PrintRules::markFor(
+            RecordStates::traceMode(QString::fromUtf8(c.mode)), QString::fromUtf8(c.seq));
         EXPECT_EQ(m.print, c.print);
         EXPECT_EQ(m.newMarkState, QString::fromUtf8(c.newMark));
         EXPECT_EQ(m.contextLastPrinter, c.lastPrinter);
         EXPECT_EQ(m.revisionState, QString::fromUtf8(c.revisionState));
     }
-    EXPECT_FALSE(PrintRules::markFor(QStringLiteral("1"), QStringLiteral("x")).error.isEmpty());
+    EXPECT_FALSE(PrintRules::markFor(RecordStates::TraceMode::SuperiorsTraced, QStringLiteral("x"))
+                     .error.isEmpty());
     EXPECT_EQ(PrintRules::lowerFor(400), 1000);
 }

@@ -110,7 +110,7 @@ TEST_P(RecordStoreTest, reading_locking_submitting_and_printing)
     EXPECT_EQ(d.inDate, QStringLiteral("2026-12-01 09:30:00"));
     const Records::Type t = Records::readOfferedType(db(), QStringLiteral("入院记录"));
     ASSERT_TRUE(t.found);
-    EXPECT_EQ(t.limit, QStringLiteral("1"));
+    EXPECT_TRUE(t.limited);
     EXPECT_EQ(*t.completionHours, 24);
     EXPECT_FALSE(Records::readOfferedType(db(), QStringLiteral("不存在")).found);
 
@@ -136,6 +136,27 @@ TEST_P(RecordStoreTest, reading_locking_submitting_and_printing)
     EXPECT_EQ(column(db(), QStringLiteral("MarkState")), QStringLiteral("2"));
     EXPECT_EQ(column(db(), QStringLiteral("LastPrnDataTime")),
               QStringLiteral("2026-12-03 09:00:00"));
+}
+
+// The reads find a record by its type name trimmed; a name handed on with trailing blanks must
+// save and submit that same record, and leave history that recognises the save as its own.
+TEST_P(RecordStoreTest, a_type_name_with_trailing_blanks_saves_and_submits_the_record_it_names)
+{
+    const QString padded = QStringLiteral("入院记录  ");
+    Records::SaveRequest q = request(Records::SaveKind::Author, QStringLiteral("第二版"), 0);
+    q.medType = padded;
+    ASSERT_TRUE(Records::readDocument(db(), q.patId, padded).found);
+    const Records::SaveResult r = Records::save(db(), q);
+    ASSERT_EQ(int(r.status), int(Records::SaveResult::Status::Saved));
+    EXPECT_EQ(column(db(), QStringLiteral("MedNote")), QStringLiteral("第二版"));
+    EXPECT_EQ(Sql::scalar(db(), QStringLiteral("SELECT MedType FROM EH_MedNoteHistory")).toString(),
+              QStringLiteral("入院记录"));
+    EXPECT_TRUE(Records::isOwnSave(db(), q));
+
+    EXPECT_EQ(Records::submit(db(), QStringLiteral("1001"), QStringLiteral("2026-12-01 09:30:00"),
+                              padded),
+              1);
+    EXPECT_EQ(column(db(), QStringLiteral("Submit")), QStringLiteral("1"));
 }
 
 TEST_P(RecordStoreTest, a_save_while_another_workstation_is_writing_waits_and_names_who_saved)

@@ -22,16 +22,17 @@ Facts facts(const char* mode, Who who, bool late = false, const char* submit = "
             const char* limit = "1")
 {
     Facts f;
-    f.mode = QString::fromUtf8(mode);
+    f.mode = RecordStates::traceMode(QString::fromUtf8(mode));
     f.ownLevel = who == Sup   ? QStringLiteral("9")
                  : who == Jun ? QStringLiteral("7")
                               : QStringLiteral("8");
     f.doctorLevel = QStringLiteral("8");
     f.author = who == Aut;
-    f.submitFlag = QString::fromUtf8(submit);
+    f.submitted =
+        RecordStates::submission(QString::fromUtf8(submit)) == RecordStates::Submission::Submitted;
     f.late = late;
     f.plainLength = length;
-    f.limit = QString::fromUtf8(limit);
+    f.limited = RecordStates::limited(QString::fromUtf8(limit));
     return f;
 }
 
@@ -86,8 +87,9 @@ TEST(SaveRulesTest, the_mode_table)
         {facts("", Aut), Kind::Nothing, false, false, ""},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE("mode " + r.f.mode.toStdString() + " level " + r.f.ownLevel.toStdString() +
-                     (r.f.author ? " author" : "") + (r.f.late ? " late" : ""));
+        SCOPED_TRACE("mode " + RecordStates::text(r.f.mode).toStdString() + " level " +
+                     r.f.ownLevel.toStdString() + (r.f.author ? " author" : "") +
+                     (r.f.late ? " late" : ""));
         const Plan p = plan(r.f);
         EXPECT_EQ(int(p.kind), int(r.kind));
         EXPECT_EQ(p.askLate, r.askLate);
@@ -103,6 +105,6 @@ TEST(SaveRulesTest, attending_doctor_without_a_rank_here_is_refused_in_words)
     const Plan p = plan(f);
     EXPECT_EQ(int(p.kind), int(Kind::Refuse));
     EXPECT_TRUE(p.message.contains(QStringLiteral("主治医师")));
-    f.mode = QStringLiteral("2"); // ranks do not matter there
+    f.mode = RecordStates::TraceMode::Untraced; // ranks do not matter there
     EXPECT_EQ(int(plan(f).kind), int(Kind::AuthorSave));
 }

@@ -22,7 +22,7 @@ Facts facts(const char* mode, Who who, const char* printed = "", const char* sup
             const char* submit = "", const char* rw = "")
 {
     Facts f;
-    f.mode = QString::fromUtf8(mode);
+    f.mode = RecordStates::traceMode(QString::fromUtf8(mode));
     f.ownLevel = who == Sup   ? QStringLiteral("9")
                  : who == Jun ? QStringLiteral("7")
                               : QStringLiteral("8");
@@ -30,8 +30,8 @@ Facts facts(const char* mode, Who who, const char* printed = "", const char* sup
     f.author = who == Aut;
     f.lastPrnName = QString::fromUtf8(printed);
     f.superiorDoc = QString::fromUtf8(superior);
-    f.submitFlag = QString::fromUtf8(submit);
-    f.rw = QString::fromUtf8(rw);
+    f.submission = RecordStates::submission(QString::fromUtf8(submit));
+    f.locked = RecordStates::timeLock(QString::fromUtf8(rw)) == RecordStates::TimeLock::Locked;
     return f;
 }
 
@@ -170,7 +170,8 @@ TEST(TraceRulesTest, every_row_of_the_three_tables)
         {When::Setup, facts("7", Aut, "", "", "1"), "label"},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(std::to_string(int(r.when)) + " mode " + r.f.mode.toStdString() + " levels " +
+        SCOPED_TRACE(std::to_string(int(r.when)) + " mode " +
+                     RecordStates::text(r.f.mode).toStdString() + " levels " +
                      r.f.ownLevel.toStdString() + (r.f.author ? " author" : ""));
         EXPECT_EQ(describe(decide(r.when, r.f)), QString::fromUtf8(r.expected));
     }
@@ -178,10 +179,12 @@ TEST(TraceRulesTest, every_row_of_the_three_tables)
 
 TEST(TraceRulesTest, mode_names_and_labels)
 {
-    EXPECT_EQ(normalizeMode(QStringLiteral("高位留痕")), QStringLiteral("1"));
-    EXPECT_EQ(normalizeMode(QStringLiteral("全不留痕")), QStringLiteral("2"));
-    EXPECT_EQ(normalizeMode(QStringLiteral("私有状态")), QStringLiteral("3"));
-    EXPECT_EQ(normalizeMode(QStringLiteral("全部留痕")), QStringLiteral("4"));
+    using RecordStates::text;
+    using RecordStates::traceMode;
+    EXPECT_EQ(text(traceMode(QStringLiteral("高位留痕"))), QStringLiteral("1"));
+    EXPECT_EQ(text(traceMode(QStringLiteral("全不留痕"))), QStringLiteral("2"));
+    EXPECT_EQ(text(traceMode(QStringLiteral("私有状态"))), QStringLiteral("3"));
+    EXPECT_EQ(text(traceMode(QStringLiteral("全部留痕"))), QStringLiteral("4"));
     EXPECT_EQ(describe(decide(When::Setup, facts("全部留痕", Jun))),
               QStringLiteral("label on black"));
     EXPECT_EQ(revisionLabel(QStringLiteral(" 周主任 "), QStringLiteral("2")),
@@ -200,6 +203,6 @@ TEST(TraceRulesTest, missing_rank_refuses_in_words_instead_of_failing)
     f.ownLevel = QStringLiteral("主任");
     EXPECT_TRUE(decide(When::Edit, f).levelError.contains(QStringLiteral("您的级别")));
     // Modes that do not look at ranks go on without them.
-    f.mode = QStringLiteral("2");
+    f.mode = RecordStates::TraceMode::Untraced;
     EXPECT_FALSE(decide(When::Edit, f).refused());
 }

@@ -129,7 +129,18 @@ QList<RecordType> readTypes()
     const QJsonObject pages = file.root();
     QList<RecordType> out;
     for (const QStringList& row : table.rows) {
-        RecordType t{row[0], row[1], row[2], std::nullopt, row[4], row[5], {}};
+        RecordType t{row[0],
+                     RecordStates::traceMode(row[1]),
+                     RecordStates::limited(row[2]),
+                     std::nullopt,
+                     row[4],
+                     row[5],
+                     {}};
+        // Written back in their stored texts, so only those texts may stand here.
+        if (RecordStates::text(t.traces) != row[1])
+            throw std::runtime_error("demo record resource types.tsv: bad Traces");
+        if (RecordStates::limitText(t.limited) != row[2])
+            throw std::runtime_error("demo record resource types.tsv: bad Limit");
         if (!row[3].isEmpty()) {
             bool ok = false;
             t.completionHours = row[3].toInt(&ok);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/RecordStates.h"
+
 #include <QList>
 #include <QString>
 #include <map>
@@ -47,8 +49,8 @@ struct PageItem
 struct RecordType
 {
     QString name;
-    QString traces;
-    QString limit;
+    RecordStates::TraceMode traces = RecordStates::TraceMode::None;
+    bool limited = false;
     std::optional<int> completionHours;
     QString interfaceCode;
     QString comment;
