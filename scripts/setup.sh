@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n
   cmake ninja-build g++ ccache lld pkg-config clang-format
-  libgtest-dev libgmock-dev libbenchmark-dev libsodium-dev libpq-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libsodium-dev libpq-dev libxlsxwriter-dev
   postgresql fonts-noto-cjk
   xvfb xauth poppler-utils
 )

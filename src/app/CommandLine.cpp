@@ -14,6 +14,10 @@ struct Options
         QStringLiteral("database"),
         QStringLiteral("数据库：sqlite:/path/file.db 或 postgresql://user@host:port/db。"),
         QStringLiteral("address")};
+    QCommandLineOption orderDatabase{
+        QStringLiteral("order-database"),
+        QStringLiteral("医嘱数据库，形式同 --database（默认：数据文件夹中的 EHorders.db）。"),
+        QStringLiteral("address")};
     QCommandLineOption initDb{QStringLiteral("init-db"),
                               QStringLiteral("创建或升级数据库后退出，不打开窗口。")};
     QCommandLineOption demo{QStringLiteral("demo"),
@@ -46,8 +50,8 @@ struct Options
     {
         p.setApplicationDescription(QStringLiteral("岚舟电子病历系统 —— 病区医护工作站"));
         for (QCommandLineOption* o :
-             {&dataDir, &database, &initDb, &demo, &adminPassword, &quitWhenReady, &exportChart,
-              &week, &output, &help, &version})
+             {&dataDir, &database, &orderDatabase, &initDb, &demo, &adminPassword, &quitWhenReady,
+              &exportChart, &week, &output, &help, &version})
             p.addOption(*o);
     }
 };
@@ -107,6 +111,7 @@ std::optional<CommandLine> CommandLine::parse(const QStringList& arguments, QStr
     }
     c.options.dataDir = parser.value(o.dataDir);
     c.options.database = parser.value(o.database);
+    c.options.orderDatabase = parser.value(o.orderDatabase);
     c.options.adminPassword = parser.value(o.adminPassword);
     c.options.demo = parser.isSet(o.demo);
     c.options.quitWhenReady = parser.isSet(o.quitWhenReady);

@@ -4,6 +4,7 @@
 #include "admin/ReturnedNoteDialog.h"
 #include "app/MainMenus.h"
 #include "charts/TemperaturePage.h"
+#include "codes/CodeWindows.h"
 #include "core/AppPaths.h"
 #include "core/DateTimeText.h"
 #include "core/Messages.h"
@@ -17,6 +18,7 @@
 #include "patients/PatientNavigator.h"
 #include "patients/PatientTreeWidget.h"
 #include "patients/PatientWindows.h"
+#include "queries/QueryWindows.h"
 #include "records/RecordCommands.h"
 #include "records/RecordSession.h"
 #include "records/ReferencePage.h"
@@ -161,6 +163,8 @@ MainWindow::MainWindow(QSqlDatabase db, const QString& office, const QString& us
     PatientWindows::connect(*this, m_db, m_ctx, m_rules, this);
     AdminWindows::connect(*this, m_db, m_ctx, this);
     WritingAids::connect(*this, m_db, m_ctx, *m_editor, this);
+    QueryWindows::connect(*this, m_db, m_rules, this);
+    CodeWindows::connect(*this, m_db, *m_editor, this);
     m_exit = [] { QCoreApplication::exit(0); };
 }
 

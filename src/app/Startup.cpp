@@ -4,10 +4,12 @@
 #include "core/AppPaths.h"
 #include "core/DateTimeText.h"
 #include "core/LocalConfig.h"
+#include "data/OrderDatabase.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/Users.h"
 #include "data/seed/DatabaseSetup.h"
+#include "data/seed/DemoOrders.h"
 #include "data/seed/DemoWard.h"
 #include "records/DemoRecords.h"
 #include "templates/DemoTemplates.h"
@@ -48,6 +50,8 @@ struct Opened
     ConnectionSettings settings;
     bool created = false;
     QString generatedPassword;
+    QString demoOrders;
+    QString demoOrdersError;
 };
 
 // Opens the database and brings its schema up to date. mayCreate: an empty database gets the
@@ -106,6 +110,16 @@ Opened openAndPrepare(const StartOptions& o, bool forceCreate)
     r.created = res.created;
     if (res.created && generate)
         r.generatedPassword = adminPassword;
+    // The demo's discharged patients get their orders in an order database of their own; one
+    // that already holds orders is never touched.
+    // The ward is complete without them: a failure here is reported, and the start goes on.
+    if (res.created && o.demo) {
+        try {
+            r.demoOrders = DemoOrders::createDemoDatabase(r.db);
+        } catch (const DbError& e) {
+            r.demoOrdersError = QStringLiteral("演示医嘱数据库未能创建：") + e.text();
+        }
+    }
     return r;
 }
 
@@ -138,6 +152,7 @@ std::optional<ConnectionSettings> resolveConnection(const StartOptions& o, bool*
 StartState run(const StartOptions& o)
 {
     AppPaths::setDataDir(o.dataDir);
+    OrderDatabase::setCommandLineAddress(o.orderDatabase);
     AppPaths::DeleteEditorSettings();
     StartState state;
     try {
@@ -147,6 +162,8 @@ StartState run(const StartOptions& o)
         state.settings = opened.settings;
         state.created = opened.created;
         state.generatedAdminPassword = opened.generatedPassword;
+        state.demoOrders = opened.demoOrders;
+        state.demoOrdersError = opened.demoOrdersError;
         state.rules = PatIdRules::load(opened.db);
         state.departments = Users::departments(opened.db);
     } catch (const DbError& e) {
@@ -158,12 +175,17 @@ StartState run(const StartOptions& o)
 int initDatabase(const StartOptions& o, QTextStream& out, QTextStream& err)
 {
     AppPaths::setDataDir(o.dataDir);
+    OrderDatabase::setCommandLineAddress(o.orderDatabase);
     try {
         {
             const Opened opened = openAndPrepare(o, true);
             out << (opened.created ? QStringLiteral("已创建数据库：")
                                    : QStringLiteral("数据库已是最新："))
                 << opened.settings.describe() << Qt::endl;
+            if (!opened.demoOrders.isEmpty())
+                out << QStringLiteral("已创建演示医嘱数据库：") << opened.demoOrders << Qt::endl;
+            if (!opened.demoOrdersError.isEmpty())
+                err << opened.demoOrdersError << Qt::endl;
             if (!opened.generatedPassword.isEmpty())
                 out << QStringLiteral("系统管理员 Manager（信息科）的初始密码：")
                     << opened.generatedPassword << Qt::endl

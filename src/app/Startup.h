@@ -13,6 +13,7 @@ struct StartOptions
 {
     QString dataDir;
     QString database;      // address given on the command line
+    QString orderDatabase; // address of the hospital's order database, given on the command line
     QString adminPassword; // initial password of "Manager" when a database is created
     bool demo = false;     // a newly created database also gets the demo ward
     bool quitWhenReady = false;
@@ -33,6 +34,8 @@ struct StartState
     QStringList departments;
     bool created = false;
     QString generatedAdminPassword; // set only when this start created the database and chose it
+    QString demoOrders;             // the order database this start filled with demo orders, if any
+    QString demoOrdersError;        // why the demo orders could not be written, if they could not
 };
 
 namespace Startup {

@@ -5,6 +5,7 @@
 #include "app/Translations.h"
 #include "core/Messages.h"
 #include "data/Database.h"
+#include "data/OrderDatabase.h"
 #include "editor/EditorFonts.h"
 
 #include <QApplication>
@@ -75,6 +76,8 @@ int main(int argc, char** argv)
         Database::close();
         return 1;
     }
+    if (!state.demoOrdersError.isEmpty())
+        err << state.demoOrdersError << Qt::endl;
     int code = 0;
     {
         LoginWindow login(Database::shared(), state.departments);
@@ -104,7 +107,8 @@ int main(int argc, char** argv)
         code = app.exec();
         main.reset();
     }
-    // Every window holding the connection is gone by now.
+    // Every window holding the connections is gone by now.
+    OrderDatabase::close();
     Database::close();
     return code;
 }

@@ -4,6 +4,8 @@
 #include "data/SqlDialect.h"
 
 #include <QDateTime>
+#include <QSet>
+#include <QSqlRecord>
 #include <QStringList>
 
 namespace {
@@ -131,11 +133,28 @@ void addSaveHistory(const QSqlDatabase& db, const SqlDialect& dialect)
                       "CREATE INDEX EH_MedNoteHistory_Doc ON EH_MedNoteHistory (PatId, MedType)"));
 }
 
+// The comprehensive query looks admissions up by department and admission time. There is no index
+// on the status: nearly every admission of a ward's database is archived, and SQLite, knowing
+// nothing of that, would walk such an index through the whole table. The discharged search also
+// asks for PigeonholeDT, the time an admission was archived (canonical text, empty for admissions
+// archived before it was kept). The disease codes this version delivers are added by the caller
+// (onMigrated).
+void addQueryColumns(const QSqlDatabase& db, const SqlDialect&)
+{
+    Sql::exec(db, QStringLiteral("ALTER TABLE EH_PatBasInf ADD COLUMN PigeonholeDT text"));
+    Sql::exec(db, QStringLiteral("CREATE INDEX EH_PatBasInf_OfficeDate ON EH_PatBasInf "
+                                 "(MedOffice, InDate)"));
+    Sql::exec(db, QStringLiteral("CREATE INDEX EH_PatBasInf_InDate ON EH_PatBasInf (InDate)"));
+    Sql::exec(db, QStringLiteral("CREATE INDEX EH_PatSwith_PatId ON EH_PatSwith (PatId)"));
+    Sql::exec(db, QStringLiteral("CREATE INDEX EH_Jbbm_ICD ON EH_Jbbm (ICD)"));
+}
+
 const QList<Migration>& migrations()
 {
     static const QList<Migration> list = {
         {1, createTables},
         {2, addSaveHistory},
+        {7, addQueryColumns},
     };
     return list;
 }
@@ -165,13 +184,14 @@ int currentVersion(const QSqlDatabase& db)
     return Sql::scalar(db, QStringLiteral("SELECT max(version) FROM schema_version")).toInt();
 }
 
-void upgrade(const QSqlDatabase& db, const std::function<void()>& onCreated)
+void upgrade(const QSqlDatabase& db, const std::function<void()>& onCreated,
+             const std::function<void(int version)>& onMigrated)
 {
     const SqlDialect dialect = SqlDialect::of(db);
     if (!hasVersionTable(db))
         Sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version "
                                      "(version integer PRIMARY KEY, applied text)"));
-    int at = currentVersion(db);
+    const int at = currentVersion(db);
     if (at > latestVersion())
         throw DbError(QStringLiteral("数据库版本 %1 比本程序支持的版本 %2 新，请使用新版程序。")
                           .arg(at)
@@ -193,14 +213,20 @@ void upgrade(const QSqlDatabase& db, const std::function<void()>& onCreated)
         t.commit();
         return;
     }
+    // Steps are numbered by when they were planned, not when they landed: a database may have a
+    // later step and still lack an earlier one, so every step not yet recorded is applied.
+    QSet<int> applied;
+    for (const QSqlRecord& r : Sql::rows(db, QStringLiteral("SELECT version FROM schema_version")))
+        applied.insert(r.value(0).toInt());
     for (const Migration& m : migrations()) {
-        if (m.version <= at)
+        if (applied.contains(m.version))
             continue;
         Transaction t(db);
         m.apply(db, dialect);
+        if (onMigrated)
+            onMigrated(m.version);
         record(m.version);
         t.commit();
-        at = m.version;
     }
 }
 

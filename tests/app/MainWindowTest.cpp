@@ -134,6 +134,9 @@ TEST_F(MainWindowTest, menus_in_order_with_only_working_entries_enabled)
                                    QStringLiteral("系统(&S)"), QStringLiteral("帮助(&H)")}));
     EXPECT_TRUE(w->menuAction(Command::Exit)->isEnabled());
     EXPECT_TRUE(w->toolAction(Command::Exit)->isEnabled());
+    for (Command on : {Command::QueryInHospital, Command::QueryDischarged, Command::QueryTransfers,
+                       Command::DiseaseCodes})
+        EXPECT_TRUE(w->menuAction(on)->isEnabled()) << w->menuAction(on)->text().toStdString();
     for (Command off : {Command::Worklist, Command::QueryDischargedRecords, Command::SaveLocal,
                         Command::OpenLocal})
         EXPECT_FALSE(w->menuAction(off)->isEnabled()) << w->menuAction(off)->text().toStdString();

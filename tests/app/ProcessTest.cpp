@@ -36,6 +36,7 @@ ProcessResult larkwell(const QStringList& arguments, const QString& workingDir =
     if (display == Display::Offscreen)
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.remove(QStringLiteral("EH_DATABASE"));
+    env.remove(QStringLiteral("EH_ORDER_DATABASE"));
     env.insert(QStringLiteral("EH_ADMIN_PASSWORD"), QStringLiteral("admin-pw"));
     p.setProcessEnvironment(env);
     if (!workingDir.isEmpty())
@@ -75,13 +76,35 @@ TEST_P(InitDbProcessTest, init_db_with_demo_creates_the_whole_ward_and_a_rerun_c
     if (GetParam() == ConnectionSettings::Engine::SQLite)
         QFile::remove(database->settings().file);
     QTemporaryDir dataDir;
-    const QStringList a = {QStringLiteral("--data-dir"), dataDir.path(),
-                           QStringLiteral("--database"), database->settings().describe(),
-                           QStringLiteral("--init-db"),  QStringLiteral("--demo")};
+    QStringList a = {QStringLiteral("--data-dir"), dataDir.path(),
+                     QStringLiteral("--database"), database->settings().describe(),
+                     QStringLiteral("--init-db"),  QStringLiteral("--demo")};
+    // The demo's orders go to the order database named on the command line, or by default to
+    // a SQLite file in the data folder.
+    std::unique_ptr<TestDatabase> orderServer;
+    ConnectionSettings orders;
+    if (GetParam() == ConnectionSettings::Engine::PostgreSQL) {
+        orderServer = TestDatabase::open(GetParam(), false);
+        orders = orderServer->settings();
+        a << QStringLiteral("--order-database") << orders.describe();
+    } else {
+        orders.file = QDir(dataDir.path()).filePath(QStringLiteral("EHorders.db"));
+    }
 
     const ProcessResult first = larkwell(a);
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_TRUE(first.out.contains(QStringLiteral("已创建"))) << first.out.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("已创建演示医嘱数据库：") + orders.describe()))
+        << first.out.toStdString();
+    const auto orderCount = [&] {
+        QSqlDatabase db = Database::open(orders, false, QStringLiteral("orders"));
+        const qlonglong n = count(db, "ys_cqyz_cy");
+        db = QSqlDatabase();
+        Database::close(QStringLiteral("orders"));
+        return n;
+    };
+    const qlonglong demoOrders = orderCount();
+    EXPECT_GT(demoOrders, 100);
 
     const auto counts = [&] {
         QSqlDatabase db = Database::open(database->settings(), false, QStringLiteral("counted"));
@@ -101,6 +124,7 @@ TEST_P(InitDbProcessTest, init_db_with_demo_creates_the_whole_ward_and_a_rerun_c
     ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
     EXPECT_TRUE(again.out.contains(QStringLiteral("最新"))) << again.out.toStdString();
     EXPECT_EQ(counts(), created);
+    EXPECT_EQ(orderCount(), demoOrders);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InitDbProcessTest, testing::ValuesIn(allEngines()), EngineName());

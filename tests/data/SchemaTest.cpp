@@ -13,13 +13,17 @@ class SchemaTest : public DbTest
 TEST_P(SchemaTest, new_database_stands_at_latest_version_and_rerun_is_harmless)
 {
     EXPECT_EQ(Schema::currentVersion(db()), Schema::latestVersion());
+    const auto steps = [&] {
+        return Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM schema_version")).toInt();
+    };
+    const int applied = steps();
+    EXPECT_GE(applied, 2);
     Sql::exec(db(), QStringLiteral("INSERT INTO EH_System (Type, Parameter) VALUES (?, ?)"),
               {QStringLiteral("a"), QStringLiteral("b")});
     Schema::upgrade(db());
     EXPECT_EQ(Schema::currentVersion(db()), Schema::latestVersion());
     EXPECT_EQ(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM EH_System")).toInt(), 1);
-    EXPECT_EQ(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM schema_version")).toInt(),
-              Schema::latestVersion());
+    EXPECT_EQ(steps(), applied);
 }
 
 TEST_P(SchemaTest, tables_keep_their_names_and_columns_read_by_name)

@@ -9,7 +9,7 @@
 #include "data/SmallTemplateRows.h"
 #include "data/TextScrambler.h"
 #include "data/WorkContextLoader.h"
-#include "editor/EditorDocument.h"
+#include "editor/DocumentEditor.h"
 #include "records/RecordSession.h"
 #include "templates/PlainTextBox.h"
 #include "templates/SmallTemplateBrowser.h"
@@ -26,14 +26,6 @@ namespace {
 const QString Cardio = QStringLiteral("心内科");
 const QString Admission = QStringLiteral("入院记录");
 
-QStringList insertionAuthors(DocumentEditor& editor)
-{
-    QStringList authors;
-    for (const auto& [id, rec] : editor.document().revisions().records())
-        if (rec.kind == RevisionKind::Insert)
-            authors << rec.author;
-    return authors;
-}
 } // namespace
 
 // The writing aids change the open record the way typing does: through the record's rights
@@ -102,17 +94,17 @@ TEST_F(WritingAidsInRecordTest, a_superiors_small_template_and_filled_keyword_ar
 {
     openAs(QStringLiteral("周主任"));
     ASSERT_EQ(ctx->RevisionState, QStringLiteral("修订中"));
-    ASSERT_TRUE(insertionAuthors(*editor).isEmpty());
+    ASSERT_TRUE(editor->GetRevisionAuthors().isEmpty());
     EXPECT_TRUE(pick());
     EXPECT_EQ(editor->GetPlainText(), QStringLiteral("查体：心率{心率}次/分。双肺呼吸音清。"));
-    EXPECT_EQ(insertionAuthors(*editor), QStringList{QStringLiteral("周主任:1")});
+    EXPECT_EQ(editor->GetRevisionAuthors(), QStringList{QStringLiteral("周主任:1")});
     EXPECT_TRUE(editor->IsModified());
 
     EXPECT_TRUE(
         WritingHelpBook(db(), *ctx).fill(*editor, QStringLiteral("心率"), QStringLiteral("72")));
     EXPECT_EQ(editor->GetPlainText(), QStringLiteral("查体：心率72次/分。双肺呼吸音清。"));
     // The replaced keyword stays in the record, struck through under the superior's name.
-    EXPECT_TRUE(editor->document().activeSheet()->toPlainText().contains(QStringLiteral("{心率}")));
+    EXPECT_TRUE(editor->SaveToText().contains(QStringLiteral("{心率}")));
 }
 
 TEST_F(WritingAidsInRecordTest, a_colleague_without_rights_changes_nothing_and_is_told_why)

@@ -105,6 +105,39 @@ TEST_P(DatabaseSetupTest, failure_while_adding_demo_records_leaves_nothing_and_a
     EXPECT_GT(counts().patients, 0);
 }
 
+// A database made before the disease codes were delivered gets them with its upgrade; codes the
+// hospital keeps itself stay as they are, and none is doubled.
+TEST_P(DatabaseSetupTest, upgrading_an_older_database_adds_the_missing_disease_codes)
+{
+    DatabaseSetup::prepare(db(), false, QStringLiteral("pw"));
+    // Back to how version 2 left it: no codes but the hospital's own, none of the new columns.
+    Sql::exec(db(), QStringLiteral("DELETE FROM EH_Jbbm"));
+    Sql::exec(db(),
+              QStringLiteral("INSERT INTO EH_Jbbm (ICD, 拼音码, 自定义码, 疾病名称) "
+                             "VALUES (?, ?, ?, ?)"),
+              {QStringLiteral("I21"), QStringLiteral("JXXG"), QStringLiteral("xg"),
+               QStringLiteral("急性心梗（本院）")});
+    for (const char* index :
+         {"EH_PatBasInf_OfficeDate", "EH_PatBasInf_InDate", "EH_PatSwith_PatId", "EH_Jbbm_ICD"})
+        Sql::exec(db(), QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
+    Sql::exec(db(), QStringLiteral("ALTER TABLE EH_PatBasInf DROP COLUMN PigeonholeDT"));
+    Sql::exec(db(), QStringLiteral("DELETE FROM schema_version WHERE version > 2"));
+    ASSERT_EQ(Schema::currentVersion(db()), 2);
+
+    const DatabaseSetup::Result r = DatabaseSetup::prepare(db(), false, QStringLiteral("pw"));
+    EXPECT_FALSE(r.created);
+    EXPECT_EQ(r.toVersion, Schema::latestVersion());
+    EXPECT_EQ(count(db(), QStringLiteral("SELECT count(*) FROM EH_Jbbm")), 2423);
+    EXPECT_EQ(count(db(), QStringLiteral("SELECT count(*) FROM EH_Jbbm WHERE ICD = ?"),
+                    {QStringLiteral("I21")}),
+              1);
+    EXPECT_EQ(Sql::scalar(db(), QStringLiteral("SELECT 疾病名称 FROM EH_Jbbm WHERE ICD = ?"),
+                          {QStringLiteral("I21")})
+                  .toString(),
+              QStringLiteral("急性心梗（本院）"));
+    EXPECT_EQ(counts().users, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DatabaseSetupTest, testing::ValuesIn(allEngines()), EngineName());
 
 } // namespace

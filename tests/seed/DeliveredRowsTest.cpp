@@ -1,9 +1,11 @@
 #include "SeedFixture.h"
 
+#include "data/DiseaseCodes.h"
 #include "data/PasswordHash.h"
 #include "data/seed/DeliveredRows.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 using namespace SeedFixture;
 
@@ -176,6 +178,35 @@ TEST_P(DeliveredRowsTest, dictionaries_hold_distinct_names_and_the_values_the_wa
     const QStringList relationCodes = column(db(), QStringLiteral("EH_Gx"), QStringLiteral("DM"));
     EXPECT_EQ(QSet<QString>(relationCodes.begin(), relationCodes.end()).size(),
               relationCodes.size());
+}
+
+// The disease codes: one row per ICD code, its name, its pinyin initials in capitals, and the
+// hospital's own code left empty (not NULL) for the hospital to fill in.
+TEST_P(DeliveredRowsTest, disease_codes_with_pinyin_initials_and_room_for_own_codes)
+{
+    const QList<DiseaseCode> codes = DiseaseCodes::all(db());
+    ASSERT_EQ(codes.size(), 2423);
+    QSet<QString> icds;
+    static const QRegularExpression icd(QStringLiteral("^[A-Z][0-9]{2}(\\.[0-9])?$"));
+    static const QRegularExpression initials(QStringLiteral("^[A-Z0-9]+$"));
+    for (const DiseaseCode& c : codes) {
+        SCOPED_TRACE(c.icd.toStdString());
+        EXPECT_TRUE(icd.match(c.icd).hasMatch());
+        EXPECT_TRUE(initials.match(c.pinyin).hasMatch());
+        EXPECT_FALSE(c.name.isEmpty());
+        EXPECT_TRUE(c.custom.isEmpty());
+        icds.insert(c.icd);
+    }
+    EXPECT_EQ(icds.size(), codes.size());
+    EXPECT_EQ(count(db(), QStringLiteral("SELECT count(*) FROM EH_Jbbm WHERE 自定义码 IS NULL")),
+              0);
+    const QSqlRecord mi =
+        Sql::first(db(), QStringLiteral("SELECT 拼音码, 疾病名称 FROM EH_Jbbm WHERE ICD = ?"),
+                   {QStringLiteral("I21")});
+    EXPECT_EQ(Sql::text(mi, QStringLiteral("拼音码")), QStringLiteral("JXXJGS"));
+    EXPECT_EQ(Sql::text(mi, QStringLiteral("疾病名称")), QStringLiteral("急性心肌梗塞"));
+    // Delivering them again adds nothing.
+    EXPECT_EQ(DeliveredRows::insertDiseaseCodes(db()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DeliveredRowsTest, testing::ValuesIn(allEngines()), EngineName());

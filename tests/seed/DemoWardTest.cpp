@@ -159,8 +159,14 @@ TEST_P(DemoWardTest, registrations_are_complete_and_agree_with_themselves)
             return Sql::text(p, QString::fromLatin1(column));
         };
         SCOPED_TRACE(text("PatName").toStdString());
-        for (int i = 0; i < p.count(); ++i)
-            EXPECT_FALSE(p.value(i).toString().trimmed().isEmpty()) << p.fieldName(i).toStdString();
+        // Only an archived admission has an archiving time.
+        const bool archived = text("PigeonholeTag") == QLatin1String("9");
+        for (int i = 0; i < p.count(); ++i) {
+            const bool archiveTime =
+                p.fieldName(i).compare(QLatin1String("PigeonholeDT"), Qt::CaseInsensitive) == 0;
+            EXPECT_EQ(p.value(i).toString().trimmed().isEmpty(), archiveTime && !archived)
+                << p.fieldName(i).toStdString();
+        }
 
         // The identity number carries birth date, sex and the birthplace's region code.
         const QString id = text("IDNumber");

@@ -7,12 +7,20 @@
 #include "app/Translations.h"
 #include "charts/ChartWindow.h"
 #include "charts/TemperaturePage.h"
+#include "codes/DiseaseCodeWindow.h"
 #include "data/Database.h"
+#include "data/OrderDatabase.h"
+#include "data/OrderSheets.h"
 #include "data/Sql.h"
 #include "editor/DocumentEditor.h"
 #include "editor/EditorFonts.h"
 #include "patients/PatientNavigator.h"
 #include "patients/PatientTreeWidget.h"
+#include "queries/OrderSheetDocument.h"
+#include "queries/OrderSheetPreview.h"
+#include "queries/OrderSheetWindow.h"
+#include "queries/QueryWindow.h"
+#include "queries/QueryWindows.h"
 #include "templates/NewTemplateDialog.h"
 #include "templates/RecordTypeTableDialog.h"
 #include "templates/RecordTypesDialog.h"
@@ -22,6 +30,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -199,5 +210,82 @@ int main(int argc, char** argv)
             chart.grab().save(out + QStringLiteral("/chart_window.png"));
         }
     }
+
+    // The discharged search of one department, the disease codes narrowed to a pinyin code, and
+    // both pages of the first discharged patient's order sheets.
+    for (const auto source :
+         {ComprehensiveQuery::Source::InHospital, ComprehensiveQuery::Source::Discharged}) {
+        QueryWindow query(Database::shared(), source, {});
+        query.resize(1366, 768);
+        query.show();
+        (void)QTest::qWaitForWindowExposed(&query);
+        query.fieldBox()->setCurrentText(QStringLiteral("入院日期"));
+        query.relationBox()->setCurrentText(QStringLiteral(">="));
+        query.valueEdit()->setText(QStringLiteral("2000-01-01"));
+        query.addCondition();
+        query.fieldBox()->setCurrentText(QStringLiteral("主诉"));
+        query.relationBox()->setCurrentText(QStringLiteral("包含"));
+        query.valueEdit()->setText(QStringLiteral("痛"));
+        query.addCondition();
+        query.runQuery();
+        QTest::qWait(50);
+        query.grab().save(out + QStringLiteral("/query_%1.png")
+                                    .arg(source == ComprehensiveQuery::Source::InHospital
+                                             ? QStringLiteral("in_hospital")
+                                             : QStringLiteral("discharged")));
+    }
+    {
+        DiseaseCodeWindow codes(Database::shared(), {});
+        codes.show();
+        (void)QTest::qWaitForWindowExposed(&codes);
+        QTest::keyClicks(codes.searchEdit(), QStringLiteral("xj"));
+        QTest::qWait(50);
+        codes.grab().save(out + QStringLiteral("/disease_codes.png"));
+    }
+    {
+        const QSqlDatabase orders = OrderDatabase::connection();
+        const QSqlRecord a = Sql::first(
+            Database::shared(),
+            QStringLiteral("SELECT PatId, InDate FROM EH_PatBasInf WHERE PigeonholeTag = ? "
+                           "ORDER BY PatId"),
+            {QStringLiteral("9")});
+        for (const OrderSheets::Kind kind :
+             {OrderSheets::Kind::LongTerm, OrderSheets::Kind::Temporary}) {
+            const OrderSheetDocument doc(OrderSheets::read(orders, kind,
+                                                           Sql::text(a, QStringLiteral("PatId")),
+                                                           Sql::text(a, QStringLiteral("InDate"))),
+                                         kind, QueryWindows::hospitalName());
+            for (int page = 0; page < doc.pageCount(); ++page) {
+                QImage image(1050, 1485, QImage::Format_RGB32);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setRenderHint(QPainter::TextAntialiasing);
+                painter.scale(0.5, 0.5);
+                doc.paintPage(painter, page);
+                painter.end();
+                image.save(out + QStringLiteral("/%1_%2.png").arg(doc.title()).arg(page + 1));
+            }
+            if (kind == OrderSheets::Kind::LongTerm) {
+                OrderSheetPreview preview(doc);
+                preview.show();
+                (void)QTest::qWaitForWindowExposed(&preview);
+                QTest::qWait(100);
+                preview.grab().save(out + QStringLiteral("/order_preview.png"));
+            }
+        }
+        OrderSheetWindow window(state.rules, QueryWindows::hospitalName(),
+                                [] { return OrderDatabase::connection(); });
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+        // Typed without its leading zeros, as a number is said.
+        QString typed = Sql::text(a, QStringLiteral("PatId"));
+        while (typed.startsWith(QLatin1Char('0')))
+            typed.remove(0, 1);
+        window.patIdEdit()->setText(typed);
+        window.loadDates();
+        window.grab().save(out + QStringLiteral("/order_window.png"));
+    }
+    OrderDatabase::close();
     return 0;
 }

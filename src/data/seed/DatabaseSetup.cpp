@@ -13,15 +13,18 @@ Result prepare(const QSqlDatabase& db, bool withDemo, const QString& adminPasswo
 {
     Result result;
     result.fromVersion = Schema::currentVersion(db);
-    Schema::upgrade(db, [&] {
-        DeliveredRows::insert(db, PasswordHash::hash(adminPassword));
-        if (withDemo) {
-            DemoWard::insert(db, DateTimeText::now());
-            if (demoExtras)
-                demoExtras(db);
-        }
-        result.created = true;
-    });
+    Schema::upgrade(
+        db,
+        [&] {
+            DeliveredRows::insert(db, PasswordHash::hash(adminPassword));
+            if (withDemo) {
+                DemoWard::insert(db, DateTimeText::now());
+                if (demoExtras)
+                    demoExtras(db);
+            }
+            result.created = true;
+        },
+        [&](int version) { DeliveredRows::insertForVersion(db, version); });
     result.toVersion = Schema::currentVersion(db);
     return result;
 }

@@ -1,8 +1,11 @@
 #include "data/seed/DeliveredRows.h"
 
+#include "data/DiseaseCodes.h"
 #include "data/Sql.h"
 #include "data/seed/BatchInsert.h"
 #include "data/seed/TsvResource.h"
+
+#include <QSet>
 
 namespace {
 
@@ -98,6 +101,33 @@ void insert(const QSqlDatabase& db, const QString& adminPasswordHash)
     insertAdministrator(db, adminPasswordHash);
     for (const Dictionary& d : kDictionaries)
         insertDictionary(db, d);
+    insertDiseaseCodes(db);
+}
+
+void insertForVersion(const QSqlDatabase& db, int version)
+{
+    if (version == 7)
+        insertDiseaseCodes(db);
+}
+
+int insertDiseaseCodes(const QSqlDatabase& db)
+{
+    QSet<QString> present;
+    for (const DiseaseCode& c : DiseaseCodes::all(db))
+        present.insert(c.icd);
+    const TsvResource data = TsvResource::read(QStringLiteral("disease-codes.tsv"));
+    const qsizetype icd = data.columns.indexOf(QStringLiteral("ICD"));
+    BatchInsert rows(db, QStringLiteral("EH_Jbbm"), data.columns);
+    int added = 0;
+    for (const QStringList& fields : data.rows) {
+        if (present.contains(fields.at(icd)))
+            continue;
+        // The hospital's own code is empty text, ready to be filled in, not NULL.
+        rows.add(QVariantList(fields.begin(), fields.end()));
+        ++added;
+    }
+    rows.finish();
+    return added;
 }
 
 } // namespace DeliveredRows

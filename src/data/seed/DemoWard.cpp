@@ -6,6 +6,7 @@
 #include "data/seed/BatchInsert.h"
 #include "data/seed/DemoAdmissions.h"
 #include "data/seed/DemoChart.h"
+#include "data/seed/DemoQueries.h"
 #include "data/seed/DemoRoster.h"
 #include "data/seed/DemoWritingAids.h"
 #include "data/seed/ResidentId.h"
@@ -422,6 +423,7 @@ void insert(const QSqlDatabase& db, const QString& today)
     DemoAdmissions::insert(db, today);
     DemoWritingAids::insert(db, today);
     DemoChart::insert(db, today);
+    DemoQueries::insert(db);
 }
 
 } // namespace DemoWard

@@ -11,8 +11,9 @@ TsvResource TsvResource::read(const QString& name)
         throw std::runtime_error("seed resource missing: " + name.toStdString());
     const QString text = QString::fromUtf8(file.readAll());
 
-    // Column names end up in INSERT statements, so only plain identifiers are accepted.
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    // Column names end up in INSERT statements, so only plain identifiers are accepted; letters
+    // include Chinese ones, which both engines take unquoted (the disease codes' columns).
+    static const QRegularExpression identifier(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_]*$"));
 
     TsvResource out;
     int lineNo = 0;
