@@ -2,6 +2,7 @@
 
 #include "core/DateTimeText.h"
 #include "data/Patients.h"
+#include "data/Records.h"
 #include "data/Sql.h"
 #include "data/SqlDialect.h"
 #include "data/SystemParams.h"
@@ -237,10 +238,16 @@ int markDeleted(const QSqlDatabase& db, const QString& patId)
 int setStatus(const QSqlDatabase& db, const QString& patId, const QString& inDate,
               const QString& status)
 {
-    return Sql::affected(Sql::exec(
-        db,
-        QStringLiteral("UPDATE EH_PatBasInf SET PigeonholeTag = ? WHERE PatId = ? AND InDate = ?"),
-        {status, patId, inDate}));
+    // The archiving time is what the discharged search offers as 归档时间; a stay taken back into
+    // the ward has none until it is archived again.
+    const QVariant archivedAt = status == AdmissionStatus::Archived
+                                    ? QVariant(Records::databaseNow(db))
+                                    : QVariant(QMetaType::fromType<QString>());
+    return Sql::affected(
+        Sql::exec(db,
+                  QStringLiteral("UPDATE EH_PatBasInf SET PigeonholeTag = ?, PigeonholeDT = ? "
+                                 "WHERE PatId = ? AND InDate = ?"),
+                  {status, archivedAt, patId, inDate}));
 }
 
 } // namespace PatientRows

@@ -138,8 +138,9 @@ bool change(const QSqlDatabase& db, qint64 patNo, const PatientData& data, const
 // Marks every admission of the number as deleted ("8"). Returns the rows changed.
 int markDeleted(const QSqlDatabase& db, const QString& patId);
 
-// Sets the status of the one admission with this number and admission time. Returns the rows
-// changed (0 when the time names no admission of the number).
+// Sets the status of the one admission with this number and admission time, with the archiving
+// time when it is archived. Returns the rows changed (0 when the time names no admission of the
+// number).
 int setStatus(const QSqlDatabase& db, const QString& patId, const QString& inDate,
               const QString& status);
 

@@ -3,6 +3,8 @@
 
 #include "patients/Archiving.h"
 
+#include "core/DateTimeText.h"
+
 using namespace PatientFixtures;
 
 namespace {
@@ -60,6 +62,12 @@ TEST_P(ArchivingTest, archiving_sets_9_and_unarchiving_only_the_chosen_admission
     EXPECT_EQ(texts(d.notices), QStringList{QStringLiteral("病历归档成功！")});
     EXPECT_EQ(d.lookup.number, QStringLiteral("00001003"));
     EXPECT_EQ(d.lookup.chosen, QStringLiteral("2026-02-20 09:30:00"));
+    const auto archivedAt = [&](const QString& patId) {
+        return Sql::scalar(
+            db(), QStringLiteral("SELECT PigeonholeDT FROM EH_PatBasInf WHERE PatId = ?"), {patId});
+    };
+    // The discharged search offers the archiving time; it is the server's clock at archiving.
+    EXPECT_TRUE(DateTimeText::parse(archivedAt(QStringLiteral("00001003")).toString()).isValid());
 
     const Archiving::Lookup l =
         archiving(Archiving::Direction::Unarchive).load(QStringLiteral("1001"));
@@ -72,6 +80,11 @@ TEST_P(ArchivingTest, archiving_sets_9_and_unarchiving_only_the_chosen_admission
     EXPECT_EQ(texts(d.notices), QStringList{QStringLiteral("病历撤销归档成功！")});
     EXPECT_EQ(status(db(), QStringLiteral("2025-11-02 08:00:00")), QStringLiteral("0"));
     EXPECT_EQ(status(db(), QStringLiteral("2026-01-10 14:20:00")), QStringLiteral("9"));
+    const QVariant unarchivedAt = Sql::scalar(
+        db(),
+        QStringLiteral("SELECT PigeonholeDT FROM EH_PatBasInf WHERE PatId = ? AND InDate = ?"),
+        {kNumber, QStringLiteral("2025-11-02 08:00:00")});
+    EXPECT_TRUE(unarchivedAt.isNull() || unarchivedAt.toString().isEmpty());
     // The un-archived stay is no longer offered.
     EXPECT_EQ(archiving(Archiving::Direction::Unarchive).load(kNumber).inDates,
               QStringList{QStringLiteral("2026-01-10 14:20:00")});
