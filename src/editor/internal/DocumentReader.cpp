@@ -1,6 +1,7 @@
 #include "editor/internal/DocumentXml.h"
 #include "editor/internal/FormatCodec.h"
 #include "editor/internal/SheetText.h"
+#include "editor/internal/StoredFormScanner.h"
 #include "editor/internal/TextMarks.h"
 
 #include <QBuffer>
@@ -31,7 +32,8 @@ struct Failure
     throw Failure{reason};
 }
 
-class Reader
+// Reads through QXmlStreamReader, or through StoredFormScanner, which offers the same calls.
+template <class Xml> class Reader
 {
 public:
     Reader(const QString& text, RevisionTable* mergeInto) : m_xml(text), m_mergeInto(mergeInto) {}
@@ -557,7 +559,7 @@ private:
         cursor.setPosition(table->lastPosition() + 1);
     }
 
-    QXmlStreamReader m_xml;
+    Xml m_xml;
     RevisionTable* m_mergeInto;
     LoadedDocument m_result;
     std::set<QString> m_seenAuthors;
@@ -571,21 +573,16 @@ private:
     int m_version = Version;
 };
 
-} // namespace
-
-std::optional<LoadedDocument> read(const QString& text, QString* error, RevisionTable* mergeInto)
+template <class Xml>
+std::optional<LoadedDocument> readWith(const QString& text, QString* error,
+                                       RevisionTable* mergeInto)
 {
-    if (text.size() > MaxInputChars) {
-        if (error)
-            *error = QStringLiteral("text too long");
-        return std::nullopt;
-    }
     // A merge must not leave half a document's records behind when it fails.
     RevisionTable scratch;
     if (mergeInto)
         scratch = *mergeInto;
     try {
-        Reader reader(text, mergeInto ? &scratch : nullptr);
+        Reader<Xml> reader(text, mergeInto ? &scratch : nullptr);
         LoadedDocument result = reader.run();
         if (mergeInto)
             *mergeInto = std::move(scratch);
@@ -595,6 +592,45 @@ std::optional<LoadedDocument> read(const QString& text, QString* error, Revision
             *error = failure.reason;
         return std::nullopt;
     }
+}
+
+} // namespace
+
+std::optional<LoadedDocument> read(const QString& text, QString* error, RevisionTable* mergeInto)
+{
+    if (text.size() > MaxInputChars) {
+        if (error)
+            *error = QStringLiteral("text too long");
+        return std::nullopt;
+    }
+    // What the writer wrote goes through the quick scanner. Anything it does not know, and any
+    // text that fails, is read again by QXmlStreamReader, so that what is accepted and every
+    // refusal with its reason are the general reader's.
+    if (auto result = readOwnForm(text, mergeInto))
+        return result;
+    return readWith<QXmlStreamReader>(text, error, mergeInto);
+}
+
+std::optional<LoadedDocument> readOwnForm(const QString& text, RevisionTable* mergeInto)
+{
+    if (text.size() > MaxInputChars)
+        return std::nullopt;
+    try {
+        return readWith<StoredFormScanner>(text, nullptr, mergeInto);
+    } catch (const StoredFormScanner::Unfamiliar&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<LoadedDocument> readWithGeneralReader(const QString& text, QString* error,
+                                                    RevisionTable* mergeInto)
+{
+    if (text.size() > MaxInputChars) {
+        if (error)
+            *error = QStringLiteral("text too long");
+        return std::nullopt;
+    }
+    return readWith<QXmlStreamReader>(text, error, mergeInto);
 }
 
 } // namespace DocumentXml
