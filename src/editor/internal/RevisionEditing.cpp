@@ -214,10 +214,15 @@ QString visibleText(const QTextDocument* text, const RevisionTable& table)
             if (!deletedBreak)
                 out += u'\n';
         }
+        // A block's fragments follow each other from its start; asking each for its position
+        // would search the document again.
+        int at = block.position();
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
+            const int length = fragment.length();
             if (!isDeleted(fragment.charFormatIndex()))
-                out += QStringView(raw).mid(fragment.position(), fragment.length());
+                out += QStringView(raw).mid(at, length);
+            at += length;
         }
     }
     for (QChar& c : out) {

@@ -61,16 +61,15 @@ private:
 Ranges marksOf(const QTextBlock& block, MarkCache& cache)
 {
     Ranges ranges;
-    int blockStart = 0;
+    // Fragments follow each other from the block's start: counting is cheaper than asking each
+    // for its position.
+    int offset = 0;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        const RevisionRecord* record = cache.recordOf(fragment);
-        if (!record)
-            continue;
-        if (ranges.isEmpty())
-            blockStart = block.position();
-        ranges.append(
-            {fragment.position() - blockStart, fragment.length(), cache.colouring(record)});
+        const int length = fragment.length();
+        if (const RevisionRecord* record = cache.recordOf(fragment))
+            ranges.append({offset, length, cache.colouring(record)});
+        offset += length;
     }
     if (ranges.isEmpty())
         return ranges;
