@@ -32,6 +32,22 @@ struct Failure
     throw Failure{reason};
 }
 
+// QStringView::toInt, quicker for the short plain numbers that make up most attributes of a
+// stored text; anything else (signs, blanks, long numbers) goes to toInt itself.
+int toInt(QStringView text, bool* ok)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return text.toInt(ok);
+    int value = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return text.toInt(ok);
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    *ok = true;
+    return value;
+}
+
 // Reads through QXmlStreamReader, or through StoredFormScanner, which offers the same calls.
 template <class Xml> class Reader
 {
@@ -141,7 +157,7 @@ private:
         if (text.isNull() && fallback)
             return *fallback;
         bool ok = false;
-        const int value = text.toInt(&ok);
+        const int value = toInt(text, &ok);
         if (!ok || value < min || value > max)
             fail(QStringLiteral("bad attribute %1").arg(QLatin1String(name)));
         return value;
