@@ -205,18 +205,19 @@ QString visibleText(const QTextDocument* text, const RevisionTable& table)
     const QString raw = text->toRawText(); // one character per position
     QString out;
     out.reserve(raw.size());
+    // Blocks follow each other from the start, and a block's fragments from the block's start:
+    // counting lengths spares asking each for its position, which searches the document again.
+    int position = 0;
     for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
-        if (block != text->begin()) {
-            const int before = block.position() - 1;
+        if (position > 0) {
+            const int before = position - 1;
             const char16_t c = before < raw.size() ? raw[before].unicode() : 0;
             const bool deletedBreak =
                 c != FrameStart && c != FrameEnd && isDeleted(block.charFormatIndex());
             if (!deletedBreak)
                 out += u'\n';
         }
-        // A block's fragments follow each other from its start; asking each for its position
-        // would search the document again.
-        int at = block.position();
+        int at = position;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const int length = fragment.length();
@@ -224,6 +225,7 @@ QString visibleText(const QTextDocument* text, const RevisionTable& table)
                 out += QStringView(raw).mid(at, length);
             at += length;
         }
+        position += block.length();
     }
     for (QChar& c : out) {
         if (c == QChar::LineSeparator)
