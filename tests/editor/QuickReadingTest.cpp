@@ -90,6 +90,9 @@ TEST(QuickReading, TheWritersOwnTextsTakeTheQuickPath)
 TEST(QuickReading, AgreesWithTheGeneralReaderOnMarkupOfEveryKind)
 {
     const QString surrogatePair = QString::fromUcs4(U"😀", 1);
+    QString manyAttributes;
+    for (int i = 0; i < 100; ++i)
+        manyAttributes += u" x%1=\"%1\""_s.arg(i);
     const std::pair<const char*, QString> cases[] = {
         {"references in a run", replaced(u"胸痛"_s, u"胸&lt;痛&amp;&#x41;&#65;&quot;&apos;"_s)},
         {"unknown entity", replaced(u"胸痛"_s, u"胸&nbsp;痛"_s)},
@@ -107,6 +110,7 @@ TEST(QuickReading, AgreesWithTheGeneralReaderOnMarkupOfEveryKind)
         {"single quotes", replaced(u"version=\"2\""_s, u"version='2'"_s)},
         {"default namespace", replaced(u"version=\"2\""_s, u"xmlns=\"urn:x\" version=\"2\""_s)},
         {"prefixed attribute", replaced(u"<sheets "_s, u"<sheets x:y=\"1\" "_s)},
+        {"a hundred attributes", replaced(u"<sheet "_s, u"<sheet"_s + manyAttributes + u" "_s)},
         {"attribute given twice", replaced(u"<p b=\"1\""_s, u"<p b=\"1\" b=\"0\""_s)},
         {"attributes without a space", replaced(u"b=\"1\" c=\"0\""_s, u"b=\"1\"c=\"0\""_s)},
         {"spaces around the equals sign", replaced(u"b=\"1\""_s, u"b = \"1\""_s)},

@@ -4,6 +4,8 @@
 
 namespace {
 
+constexpr size_t MaxAttributes = 64;
+
 bool isSpace(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
@@ -215,6 +217,10 @@ void StoredFormScanner::readAttributes()
             // Moving a QString keeps its characters where they are, so this view stays valid.
             value = m_decodedValues.back();
         }
+        // The writer's longest list is a format's properties; many more would only make the
+        // check for repeated names below costly.
+        if (m_attributes.m_entries.size() >= MaxAttributes)
+            unfamiliar();
         for (const Attributes::Entry& e : m_attributes.m_entries) {
             if (e.name == name)
                 unfamiliar(); // an attribute given twice
