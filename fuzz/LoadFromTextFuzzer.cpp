@@ -2,7 +2,10 @@
 // promises of the stored form: a refused text leaves the editor as it was, and a text that loads
 // saves to a text that loads back to the same text. What loads is also laid out on pages and its
 // first and last pages drawn, since layout and drawing walk whatever structure the text built.
+// The quick reader of the writer's own texts must also agree with the general reader on every
+// input: it may hand a text over, but never accept what the general reader refuses.
 #include "editor/DocumentEditor.h"
+#include "editor/internal/DocumentXml.h"
 #include "editor/internal/EditorDocument.h"
 #include "editor/internal/EditorInternals.h"
 #include "editor/internal/PagePainter.h"
@@ -35,6 +38,19 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString input = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (auto quick = DocumentXml::readOwnForm(input)) {
+        auto general = DocumentXml::readWithGeneralReader(input);
+        if (!general)
+            std::abort(); // the quick reader accepted what the general reader refuses
+        EditorDocument quickDocument;
+        EditorDocument generalDocument;
+        quickDocument.replace(std::move(quick->sheets), quick->active, std::move(quick->revisions),
+                              std::move(quick->pictures));
+        generalDocument.replace(std::move(general->sheets), general->active,
+                                std::move(general->revisions), std::move(general->pictures));
+        if (DocumentXml::write(quickDocument) != DocumentXml::write(generalDocument))
+            std::abort(); // the two readers read the same text differently
+    }
     editor->NewDocument();
     const QString empty = editor->SaveToText();
     if (editor->LoadFromText(input) != 0) {

@@ -65,6 +65,15 @@ void BM_LoadFromText(benchmark::State& state)
     describe(state);
 }
 
+// The same text through the general reader alone, which foreign and damaged texts still take:
+// what the quick path saves.
+void BM_LoadFromTextGeneralReader(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DocumentXml::readWithGeneralReader(storedText()));
+    describe(state);
+}
+
 void BM_RoundTrip(benchmark::State& state)
 {
     for (auto _ : state)
@@ -195,6 +204,7 @@ void BM_WidgetLoadSaveAgainstQtHtml(benchmark::State& state)
 
 BENCHMARK(BM_SaveToText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFromText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFromTextGeneralReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoundTrip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YardstickHtmlRoundTrip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorLoadFromText)->Unit(benchmark::kMillisecond);

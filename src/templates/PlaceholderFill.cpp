@@ -78,14 +78,22 @@ namespace {
 using Values = QList<QPair<QString, QString>>;
 
 // The placeholders of `values` that occur in `text`. Every placeholder opens with a brace or a
-// bracket, so one look at those characters answers for all of them.
+// bracket, so one look at those characters answers for all of them; the text between them is
+// passed over by the library's search, which a long record is worth.
 QSet<QString> placeholdersIn(QStringView text, const Values& values)
 {
     QSet<QString> found;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const QChar c = text[at];
-        if (c != u'{' && c != u'[')
-            continue;
+    qsizetype brace = text.indexOf(u'{');
+    qsizetype bracket = text.indexOf(u'[');
+    while (brace >= 0 || bracket >= 0) {
+        qsizetype at = 0;
+        if (bracket < 0 || (brace >= 0 && brace < bracket)) {
+            at = brace;
+            brace = text.indexOf(u'{', at + 1);
+        } else {
+            at = bracket;
+            bracket = text.indexOf(u'[', at + 1);
+        }
         const QStringView rest = text.mid(at);
         for (const auto& value : values) {
             if (rest.startsWith(value.first))

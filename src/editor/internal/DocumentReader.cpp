@@ -1,6 +1,7 @@
 #include "editor/internal/DocumentXml.h"
 #include "editor/internal/FormatCodec.h"
 #include "editor/internal/SheetText.h"
+#include "editor/internal/StoredFormScanner.h"
 #include "editor/internal/TextMarks.h"
 
 #include <QBuffer>
@@ -31,7 +32,24 @@ struct Failure
     throw Failure{reason};
 }
 
-class Reader
+// QStringView::toInt, quicker for the short plain numbers that make up most attributes of a
+// stored text; anything else (signs, blanks, long numbers) goes to toInt itself.
+int toInt(QStringView text, bool* ok)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return text.toInt(ok);
+    int value = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return text.toInt(ok);
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    *ok = true;
+    return value;
+}
+
+// Reads through QXmlStreamReader, or through StoredFormScanner, which offers the same calls.
+template <class Xml> class Reader
 {
 public:
     Reader(const QString& text, RevisionTable* mergeInto) : m_xml(text), m_mergeInto(mergeInto) {}
@@ -139,7 +157,7 @@ private:
         if (text.isNull() && fallback)
             return *fallback;
         bool ok = false;
-        const int value = text.toInt(&ok);
+        const int value = toInt(text, &ok);
         if (!ok || value < min || value > max)
             fail(QStringLiteral("bad attribute %1").arg(QLatin1String(name)));
         return value;
@@ -557,7 +575,7 @@ private:
         cursor.setPosition(table->lastPosition() + 1);
     }
 
-    QXmlStreamReader m_xml;
+    Xml m_xml;
     RevisionTable* m_mergeInto;
     LoadedDocument m_result;
     std::set<QString> m_seenAuthors;
@@ -571,21 +589,16 @@ private:
     int m_version = Version;
 };
 
-} // namespace
-
-std::optional<LoadedDocument> read(const QString& text, QString* error, RevisionTable* mergeInto)
+template <class Xml>
+std::optional<LoadedDocument> readWith(const QString& text, QString* error,
+                                       RevisionTable* mergeInto)
 {
-    if (text.size() > MaxInputChars) {
-        if (error)
-            *error = QStringLiteral("text too long");
-        return std::nullopt;
-    }
     // A merge must not leave half a document's records behind when it fails.
     RevisionTable scratch;
     if (mergeInto)
         scratch = *mergeInto;
     try {
-        Reader reader(text, mergeInto ? &scratch : nullptr);
+        Reader<Xml> reader(text, mergeInto ? &scratch : nullptr);
         LoadedDocument result = reader.run();
         if (mergeInto)
             *mergeInto = std::move(scratch);
@@ -595,6 +608,45 @@ std::optional<LoadedDocument> read(const QString& text, QString* error, Revision
             *error = failure.reason;
         return std::nullopt;
     }
+}
+
+} // namespace
+
+std::optional<LoadedDocument> read(const QString& text, QString* error, RevisionTable* mergeInto)
+{
+    if (text.size() > MaxInputChars) {
+        if (error)
+            *error = QStringLiteral("text too long");
+        return std::nullopt;
+    }
+    // What the writer wrote goes through the quick scanner. Anything it does not know, and any
+    // text that fails, is read again by QXmlStreamReader, so that what is accepted and every
+    // refusal with its reason are the general reader's.
+    if (auto result = readOwnForm(text, mergeInto))
+        return result;
+    return readWith<QXmlStreamReader>(text, error, mergeInto);
+}
+
+std::optional<LoadedDocument> readOwnForm(const QString& text, RevisionTable* mergeInto)
+{
+    if (text.size() > MaxInputChars)
+        return std::nullopt;
+    try {
+        return readWith<StoredFormScanner>(text, nullptr, mergeInto);
+    } catch (const StoredFormScanner::Unfamiliar&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<LoadedDocument> readWithGeneralReader(const QString& text, QString* error,
+                                                    RevisionTable* mergeInto)
+{
+    if (text.size() > MaxInputChars) {
+        if (error)
+            *error = QStringLiteral("text too long");
+        return std::nullopt;
+    }
+    return readWith<QXmlStreamReader>(text, error, mergeInto);
 }
 
 } // namespace DocumentXml

@@ -51,7 +51,13 @@ QString writeSheet(QTextDocument* sheet, const QString& name, const RevisionTabl
 
 // Parses a stored document. With `mergeInto`, revision records are added to that table under new
 // ids (and the runs renumbered) instead of being kept in the result's own table.
+// Texts the writer produced take a quick path; every other text is read by QXmlStreamReader,
+// as readWithGeneralReader does, and both give the same result for any text.
 std::optional<LoadedDocument> read(const QString& text, QString* error = nullptr,
                                    RevisionTable* mergeInto = nullptr);
+std::optional<LoadedDocument> readWithGeneralReader(const QString& text, QString* error = nullptr,
+                                                    RevisionTable* mergeInto = nullptr);
+// The quick path alone: nothing for a text it does not know or that fails.
+std::optional<LoadedDocument> readOwnForm(const QString& text, RevisionTable* mergeInto = nullptr);
 
 } // namespace DocumentXml

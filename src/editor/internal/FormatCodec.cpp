@@ -465,4 +465,13 @@ bool unescape(QStringView text, QString& out)
     return true;
 }
 
+bool unescape(const QString& text, QString& out)
+{
+    if (!text.contains(u'%')) {
+        out = text;
+        return true;
+    }
+    return unescape(QStringView(text), out);
+}
+
 } // namespace FormatCodec

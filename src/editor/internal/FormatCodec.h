@@ -39,5 +39,7 @@ bool parseColor(QStringView text, QColor& color);
 // controls, "%uXXXX" for non-characters and lone surrogates.
 QString escape(const QString& text);
 bool unescape(QStringView text, QString& out);
+// The same for a whole string, which is shared rather than copied when it holds no escape.
+bool unescape(const QString& text, QString& out);
 
 } // namespace FormatCodec

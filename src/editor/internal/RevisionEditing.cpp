@@ -189,20 +189,43 @@ void acceptAll(QTextDocument* text, const RevisionTable& table)
 
 QString visibleText(const QTextDocument* text, const RevisionTable& table)
 {
+    // Opening a record reads its whole text more than once, so this walks the fragments over one
+    // copy of the raw text and asks whether a format is a deletion once per format, not once per
+    // fragment: a long record has thousands of fragments and a handful of formats.
+    const QList<QTextFormat> formats = text->allFormats();
+    std::vector<signed char> deletion(size_t(formats.size()), -1);
+    auto isDeleted = [&](int index) {
+        if (index < 0 || index >= int(deletion.size()))
+            return false;
+        signed char& known = deletion[size_t(index)];
+        if (known < 0)
+            known = table.isDeletion(TextMarks::revisionOf(formats[index])) ? 1 : 0;
+        return known == 1;
+    };
+    const QString raw = text->toRawText(); // one character per position
     QString out;
-    out.reserve(text->characterCount());
+    out.reserve(raw.size());
+    // Blocks follow each other from the start, and a block's fragments from the block's start:
+    // counting lengths spares asking each for its position, which searches the document again.
+    int position = 0;
     for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
-        if (block != text->begin()) {
-            const bool deletedBreak = !isStructural(text, block.position() - 1) &&
-                                      table.isDeletion(TextMarks::revisionOf(block.charFormat()));
+        if (position > 0) {
+            const int before = position - 1;
+            const char16_t c = before < raw.size() ? raw[before].unicode() : 0;
+            const bool deletedBreak =
+                c != FrameStart && c != FrameEnd && isDeleted(block.charFormatIndex());
             if (!deletedBreak)
                 out += u'\n';
         }
+        int at = position;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (!table.isDeletion(TextMarks::revisionOf(fragment.charFormat())))
-                out += fragment.text();
+            const int length = fragment.length();
+            if (!isDeleted(fragment.charFormatIndex()))
+                out += QStringView(raw).mid(at, length);
+            at += length;
         }
+        position += block.length();
     }
     for (QChar& c : out) {
         if (c == QChar::LineSeparator)

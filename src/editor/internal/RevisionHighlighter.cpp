@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <map>
 #include <vector>
 
 namespace {
@@ -32,32 +33,43 @@ public:
         return m_table.find(id);
     }
 
+    // The colours drawn over the text of `record`, built once per record of a pass.
+    const QTextCharFormat& colouring(const RevisionRecord* record)
+    {
+        auto it = m_colourings.find(record);
+        if (it != m_colourings.end())
+            return it->second;
+        QTextCharFormat format;
+        const AuthorColors colors = m_table.colorsOf(record->author);
+        if (record->kind == RevisionKind::Delete) {
+            format.setForeground(RevisionTable::toQColor(colors.deleteColor));
+            format.setFontStrikeOut(true);
+        } else {
+            format.setForeground(RevisionTable::toQColor(colors.insertColor));
+        }
+        return m_colourings.emplace(record, format).first->second;
+    }
+
 private:
     static constexpr int Unknown = -2;
     const RevisionTable& m_table;
     std::vector<int> m_known;
+    std::map<const RevisionRecord*, QTextCharFormat> m_colourings;
 };
 
 // The colours of a block's marked text, in layout positions; empty for a block without marks.
-Ranges marksOf(const QTextBlock& block, const RevisionTable& table, MarkCache& cache)
+Ranges marksOf(const QTextBlock& block, MarkCache& cache)
 {
     Ranges ranges;
+    // Fragments follow each other from the block's start: counting is cheaper than asking each
+    // for its position.
+    int offset = 0;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        const RevisionRecord* record = cache.recordOf(fragment);
-        if (!record)
-            continue;
-        QTextLayout::FormatRange range;
-        range.start = fragment.position() - block.position();
-        range.length = fragment.length();
-        const AuthorColors colors = table.colorsOf(record->author);
-        if (record->kind == RevisionKind::Delete) {
-            range.format.setForeground(RevisionTable::toQColor(colors.deleteColor));
-            range.format.setFontStrikeOut(true);
-        } else {
-            range.format.setForeground(RevisionTable::toQColor(colors.insertColor));
-        }
-        ranges << range;
+        const int length = fragment.length();
+        if (const RevisionRecord* record = cache.recordOf(fragment))
+            ranges.append({offset, length, cache.colouring(record)});
+        offset += length;
     }
     if (ranges.isEmpty())
         return ranges;
@@ -119,7 +131,7 @@ void RevisionHighlighter::colour(const QTextBlock& first, const QTextBlock& last
     MarkCache cache(m_table);
     const int stop = last.isValid() ? last.blockNumber() : -1;
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        const Ranges ranges = marksOf(block, m_table, cache);
+        const Ranges ranges = marksOf(block, cache);
         if (!ranges.isEmpty() || unmarkedToo) {
             QTextLayout* layout = block.layout();
             if (ranges != layout->formats()) {
@@ -139,7 +151,7 @@ void RevisionHighlighter::clear(QTextDocument* document)
     m_colouring = true;
     MarkCache cache(m_table);
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        if (marksOf(block, m_table, cache).isEmpty())
+        if (marksOf(block, cache).isEmpty())
             continue;
         block.layout()->clearFormats();
         document->markContentsDirty(block.position(), block.length());
