@@ -30,6 +30,8 @@ public:
     // The first line's top and the last line's bottom, in layout coordinates.
     double top = 0;
     double bottom = 0;
+    // For a list item, where its marker starts, relative to the text's left edge.
+    double markerOffset = 0;
     bool placed = false;
 };
 

@@ -3,12 +3,15 @@
 #include "editor/PageSetup.h"
 #include "editor/internal/InlineObjects.h"
 #include "editor/internal/LayoutBoxes.h"
+#include "editor/internal/ListMarkers.h"
 #include "editor/internal/TextMarks.h"
 
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextList>
 #include <QTextTable>
 #include <cmath>
 #include <limits>
@@ -450,15 +453,47 @@ FlowState PageLayout::layoutBlock(const QTextBlock& block, FlowState in, double 
 {
     BlockBox* box = boxOf(block);
     const QTextBlockFormat format = block.blockFormat();
-    const double indent = format.indent() * document()->indentWidth();
+    const double listRoom = listItemRoom(block);
+    const double indent = format.indent() * document()->indentWidth() + listRoom;
     const double left = x + format.leftMargin() + indent;
     const double contentWidth =
         std::max(1.0, width - format.leftMargin() - format.rightMargin() - indent);
+    box->markerOffset = -listRoom + (listRoom > 0 ? listLevelIndent(block) : 0);
     if (pass.touches(block.position(), block.position() + block.length()) ||
         box->breakWidth != contentWidth || block.layout()->lineCount() == 0) {
         breakLines(block, box, contentWidth);
     }
     return placeLines(block, box, in, left, pass.paged);
+}
+
+QFont PageLayout::markerFont(const QTextBlock& block) const
+{
+    // The marker reads like the item's first character: a bold heading gets a bold number.
+    QTextCharFormat format = block.charFormat();
+    const auto first = block.begin();
+    if (!first.atEnd())
+        format = first.fragment().charFormat();
+    return QFont(format.font().resolve(document()->defaultFont()), layoutDevice());
+}
+
+double PageLayout::listLevelIndent(const QTextBlock& block) const
+{
+    const QTextList* list = block.textList();
+    return list ? (ListMarkers::levelOf(list->format()) - 1) * document()->indentWidth() : 0;
+}
+
+// The room a list item leaves before its text: its level's indent and a column as wide as the
+// list's widest likely marker, so that the text of every item of a level lines up whatever its
+// number, and renumbering never moves text.
+double PageLayout::listItemRoom(const QTextBlock& block) const
+{
+    const QTextList* list = block.textList();
+    if (!list)
+        return 0;
+    const QFontMetricsF metrics(markerFont(block), layoutDevice());
+    return listLevelIndent(block) +
+           metrics.horizontalAdvance(ListMarkers::widestMarker(list->format())) +
+           metrics.averageCharWidth();
 }
 
 void PageLayout::breakLines(const QTextBlock& block, BlockBox* box, double width) const

@@ -153,6 +153,9 @@ private:
     FlowState layoutBlock(const QTextBlock& block, FlowState in, double x, double width,
                           const Pass& pass);
     void breakLines(const QTextBlock& block, BlockBox* box, double width) const;
+    QFont markerFont(const QTextBlock& block) const;
+    double listLevelIndent(const QTextBlock& block) const;
+    double listItemRoom(const QTextBlock& block) const;
     FlowState placeLines(const QTextBlock& block, BlockBox* box, FlowState in, double x,
                          bool paged);
     FlowState layoutTable(QTextTable* table, FlowState in, double x, double width, const Pass& pass,
@@ -184,6 +187,7 @@ private:
                    const DrawContext& context) const;
     void drawTable(QPainter* painter, QTextTable* table, const QRectF& clip,
                    const DrawContext& context) const;
+    void drawListMarker(QPainter* painter, const QTextBlock& block, const QRectF& clip) const;
 
     Geometry m_geometry;
     // What remains to be done, in document order, not overlapping; empty when the layout is

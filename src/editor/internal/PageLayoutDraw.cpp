@@ -3,11 +3,13 @@
 // split by a page break is closed at the bottom of one page and opened again at the top of the
 // next.
 #include "editor/internal/LayoutBoxes.h"
+#include "editor/internal/ListMarkers.h"
 #include "editor/internal/PageLayout.h"
 #include "editor/internal/TextMarks.h"
 
 #include <QPainter>
 #include <QTextDocument>
+#include <QTextList>
 #include <QTextTable>
 
 namespace {
@@ -129,6 +131,8 @@ void PageLayout::drawBlock(QPainter* painter, const QTextBlock& block, const QRe
     }
 
     layout->draw(painter, QPointF(0, 0), ranges, clip);
+    if (block.textList())
+        drawListMarker(painter, block, clip);
 
     if (breakSelected) {
         // The paragraph break itself shows as a small block after the line's text.
@@ -148,6 +152,49 @@ void PageLayout::drawBlock(QPainter* painter, const QTextBlock& block, const QRe
         layout->drawCursor(painter, QPointF(0, 0), at, int(std::max(1.0, context.caretWidth)));
         painter->restore();
     }
+}
+
+// The marker stands on the item's first line, in the font and colour of its first character; a
+// list change made while tracking shows in its author's colour, which the revision highlighter
+// leaves among the layout's formats as an empty range.
+void PageLayout::drawListMarker(QPainter* painter, const QTextBlock& block,
+                                const QRectF& clip) const
+{
+    const QString marker = ListMarkers::markerText(block);
+    const QTextLayout* layout = block.layout();
+    if (marker.isEmpty() || layout->lineCount() == 0)
+        return;
+    QTextCharFormat format = block.charFormat();
+    if (!block.begin().atEnd())
+        format = block.begin().fragment().charFormat();
+    QColor color = format.foreground().style() != Qt::NoBrush ? format.foreground().color()
+                                                              : QColor(Qt::black);
+    bool tracked = false;
+    for (const QTextLayout::FormatRange& range : layout->formats()) {
+        if (range.length == 0 && range.format.hasProperty(TextMarks::ListRevision)) {
+            color = range.format.foreground().color();
+            tracked = true;
+        }
+    }
+    QFont font = markerFont(block);
+    font.setUnderline(tracked);
+    QTextLayout markerLayout(marker, font, paintDevice());
+    markerLayout.beginLayout();
+    QTextLine markerLine = markerLayout.createLine();
+    markerLayout.endLayout();
+    if (!markerLine.isValid())
+        return;
+    const QTextLine first = layout->lineAt(0);
+    const QPointF origin = layout->position();
+    const double baseline = origin.y() + first.y() + first.ascent();
+    // Only on the page of the first line: the paragraph may go on over a page break.
+    if (baseline < clip.top() || baseline > clip.bottom())
+        return;
+    const double x = origin.x() + boxOf(block)->markerOffset;
+    painter->save();
+    painter->setPen(color);
+    markerLayout.draw(painter, QPointF(x, baseline - markerLine.ascent()));
+    painter->restore();
 }
 
 void PageLayout::drawTable(QPainter* painter, QTextTable* table, const QRectF& clip,

@@ -164,6 +164,23 @@ void removeSelection(QTextCursor& cursor, EditAuthor& author)
     cursor.setPosition(to - removed);
 }
 
+namespace {
+
+// Accepting a list change keeps the paragraph as it now is and forgets who made it one.
+void clearListMarks(QTextCursor& cursor)
+{
+    for (QTextBlock block = cursor.document()->begin(); block.isValid(); block = block.next()) {
+        if (!block.blockFormat().hasProperty(TextMarks::ListRevision))
+            continue;
+        QTextBlockFormat format = block.blockFormat();
+        format.clearProperty(TextMarks::ListRevision);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+    }
+}
+
+} // namespace
+
 void acceptAll(QTextDocument* text, const RevisionTable& table)
 {
     const int end = text->characterCount() - 1;
@@ -184,6 +201,7 @@ void acceptAll(QTextDocument* text, const RevisionTable& table)
             cursor.setCharFormat(clean);
         }
     }
+    clearListMarks(cursor);
     cursor.endEditBlock();
 }
 

@@ -59,6 +59,19 @@ Ranges marksOf(const QTextBlock& block, const RevisionTable& table, MarkCache& c
         }
         ranges << range;
     }
+    // A paragraph made a list item while tracking: its marker takes the author's colour, passed
+    // to the page layout as an empty range (the marker is not part of the text).
+    if (const RevisionRecord* record =
+            table.find(block.blockFormat().intProperty(TextMarks::ListRevision))) {
+        const AuthorColors colors = table.colorsOf(record->author);
+        QTextLayout::FormatRange range;
+        range.start = 0;
+        range.length = 0;
+        range.format.setProperty(TextMarks::ListRevision, record->kind == RevisionKind::Delete);
+        range.format.setForeground(RevisionTable::toQColor(
+            record->kind == RevisionKind::Delete ? colors.deleteColor : colors.insertColor));
+        ranges << range;
+    }
     if (ranges.isEmpty())
         return ranges;
     // Text being composed sits in the layout, not in the document.

@@ -1,0 +1,265 @@
+#include "EditorTesting.h"
+
+#include "editor/internal/ListMarkers.h"
+#include "editor/internal/PageLayout.h"
+
+#include <QTextBlock>
+#include <QTextList>
+#include <gtest/gtest.h>
+
+using namespace EditorTesting;
+
+namespace {
+
+// The marker of every paragraph of the active sheet, "-" for a paragraph of no list.
+QStringList markers(DocumentEditor& editor)
+{
+    QStringList out;
+    for (QTextBlock block = sheet(editor)->begin(); block.isValid(); block = block.next()) {
+        const QString marker = ListMarkers::markerText(block);
+        out << (marker.isEmpty() ? QStringLiteral("-") : marker);
+    }
+    return out;
+}
+
+QTextBlock blockNumber(DocumentEditor& editor, int number)
+{
+    return sheet(editor)->findBlockByNumber(number);
+}
+
+void selectBlocks(DocumentEditor& editor, int first, int last)
+{
+    const QTextBlock from = blockNumber(editor, first);
+    const QTextBlock to = blockNumber(editor, last);
+    select(editor, from.position(), to.position() + to.length() - 1);
+}
+
+PageLayout* layoutOf(DocumentEditor& editor)
+{
+    return EditorInternals::document(editor).activeSheetText()->pageLayout();
+}
+
+} // namespace
+
+TEST(ListMarkers, ChineseNumbersReadAsWritten)
+{
+    const std::pair<int, const char*> cases[] = {{1, "一"},
+                                                 {9, "九"},
+                                                 {10, "十"},
+                                                 {11, "十一"},
+                                                 {20, "二十"},
+                                                 {21, "二十一"},
+                                                 {100, "一百"},
+                                                 {101, "一百零一"},
+                                                 {110, "一百一十"},
+                                                 {1001, "一千零一"},
+                                                 {1010, "一千零一十"},
+                                                 {9999, "九千九百九十九"},
+                                                 {10000, "10000"},
+                                                 {0, "0"}};
+    for (const auto& [n, text] : cases)
+        EXPECT_EQ(ListMarkers::chineseNumber(n), QString::fromUtf8(text)) << n;
+}
+
+TEST(Lists, EachKindNumbersItsItemsAndKeepsThemThroughTheStoredForm)
+{
+    const std::pair<int, QStringList> cases[] = {
+        {ListMarkers::Bullet, {"●", "●", "●"}},
+        {ListMarkers::Decimal, {"1.", "2.", "3."}},
+        {ListMarkers::DecimalParen, {"（1）", "（2）", "（3）"}},
+        {ListMarkers::Chinese, {"一、", "二、", "三、"}},
+        {ListMarkers::ChineseParen, {"（一）", "（二）", "（三）"}},
+    };
+    for (const auto& [kind, expected] : cases) {
+        auto editor = makeEditor();
+        fill(*editor, QStringLiteral("主诉\n现病史\n既往史"));
+        selectBlocks(*editor, 0, 2);
+        ASSERT_EQ(editor->SetListStyle(kind), 0);
+        EXPECT_EQ(markers(*editor), expected) << kind;
+        EXPECT_EQ(editor->GetListStyle(), kind);
+
+        const QString stored = editor->SaveToText();
+        auto loaded = makeEditor();
+        ASSERT_EQ(loaded->LoadFromText(stored), 0) << kind;
+        EXPECT_EQ(markers(*loaded), expected) << kind;
+        EXPECT_EQ(loaded->SaveToText(), stored) << kind;
+    }
+}
+
+TEST(Lists, NumberingContinuesOverPlainParagraphsAndSublistsCountAgain)
+{
+    auto editor = makeEditor();
+    fill(*editor, QStringLiteral("主诉\n头痛三天\n现病史\n起病\n诊治\n既往史\n高血压"));
+    for (int block : {0, 2, 5}) {
+        selectBlocks(*editor, block, block);
+        ASSERT_EQ(editor->SetListStyle(ListMarkers::Chinese), 0);
+    }
+    selectBlocks(*editor, 3, 4);
+    ASSERT_EQ(editor->SetListStyle(ListMarkers::DecimalParen), 0);
+    ASSERT_EQ(editor->SetListLevel(2), 0);
+    selectBlocks(*editor, 6, 6);
+    ASSERT_EQ(editor->SetListStyle(ListMarkers::DecimalParen), 0);
+    ASSERT_EQ(editor->SetListLevel(2), 0);
+    const QStringList expected{"一、", "-", "二、", "（1）", "（2）", "三、", "（1）"};
+    EXPECT_EQ(markers(*editor), expected);
+
+    // Two lists of one format stay two through the stored form, and so do the levels.
+    const QString stored = editor->SaveToText();
+    auto loaded = makeEditor();
+    ASSERT_EQ(loaded->LoadFromText(stored), 0);
+    EXPECT_EQ(markers(*loaded), expected);
+    EXPECT_EQ(loaded->SaveToText(), stored);
+    setCaret(*loaded, blockNumber(*loaded, 4).position());
+    EXPECT_EQ(loaded->GetListLevel(), 2);
+
+    // Leaving the list renumbers the rest; undo brings the item back in one step.
+    selectBlocks(*editor, 2, 2);
+    ASSERT_EQ(editor->SetListStyle(ListMarkers::NoList), 0);
+    EXPECT_EQ(markers(*editor), (QStringList{"一、", "-", "-", "（1）", "（2）", "二、", "（1）"}));
+    ASSERT_EQ(editor->Undo(), 0);
+    EXPECT_EQ(markers(*editor), expected);
+}
+
+TEST(Lists, ListItemsAreIndentedPastTheirMarkerAndDeeperLevelsFurther)
+{
+    auto editor = makeEditor();
+    fill(*editor, QStringLiteral("正文\n第一项\n第二项"));
+    selectBlocks(*editor, 1, 2);
+    editor->SetListStyle(ListMarkers::ChineseParen);
+    selectBlocks(*editor, 2, 2);
+    editor->SetListLevel(2);
+    layoutOf(*editor)->ensureLayout();
+    const double plain = blockNumber(*editor, 0).layout()->position().x();
+    const double first = blockNumber(*editor, 1).layout()->position().x();
+    const double second = blockNumber(*editor, 2).layout()->position().x();
+    // "（一）" is three full-width characters wide.
+    const double em = QFontMetricsF(StoryText::defaultTextFont()).height() * 0.8;
+    EXPECT_GT(first - plain, 2.5 * em);
+    EXPECT_GT(second, first);
+}
+
+TEST(Lists, NumbersContinueAcrossPagesAndAreDrawnOnEach)
+{
+    auto editor = makeEditor();
+    QString text;
+    for (int i = 0; i < 80; ++i)
+        text += QStringLiteral("检查项目%1\n").arg(i + 1);
+    text.chop(1);
+    fill(*editor, text);
+    selectBlocks(*editor, 0, 79);
+    ASSERT_EQ(editor->SetListStyle(ListMarkers::Decimal), 0);
+    PageLayout* layout = layoutOf(*editor);
+    ASSERT_GE(layout->pageCount(), 2);
+    int firstOnPage2 = -1;
+    for (int i = 0; i < 80 && firstOnPage2 < 0; ++i) {
+        if (layout->pageOfPosition(blockNumber(*editor, i).position()) == 1)
+            firstOnPage2 = i;
+    }
+    ASSERT_GT(firstOnPage2, 0);
+    EXPECT_EQ(ListMarkers::markerText(blockNumber(*editor, firstOnPage2)),
+              QStringLiteral("%1.").arg(firstOnPage2 + 1));
+
+    // The marker is drawn in the room before the text, on the page of its item.
+    const QTextBlock item = blockNumber(*editor, firstOnPage2);
+    const QTextLayout* l = item.layout();
+    const double pageTop =
+        layout->bodyTop(1) - SheetText::of(sheet(*editor))->pageLayout()->geometry().body.top();
+    const QRectF room(layout->geometry().body.left(), l->position().y() - pageTop,
+                      l->position().x() - layout->geometry().body.left() - 2,
+                      l->lineAt(0).height());
+    const QImage page = renderPage(*editor, 1);
+    int ink = 0;
+    for (int y = int(room.top()); y < int(room.bottom()); ++y) {
+        for (int x = int(room.left()); x < int(room.right()); ++x)
+            ink += qGray(page.pixel(x, y)) < 128;
+    }
+    EXPECT_GT(ink, 5);
+}
+
+TEST(Lists, ATrackedParagraphThatBecomesAListItemShowsAsTheUsersChange)
+{
+    auto editor = makeEditor(QStringLiteral("B:2"));
+    fill(*editor, QStringLiteral("主诉\n现病史"));
+    editor->SetRevisionInsertColor(QStringLiteral("B:2"), 0x0000FF); // red in BGR
+    editor->SetRevisionMode(true);
+    selectBlocks(*editor, 1, 1);
+    ASSERT_EQ(editor->SetListStyle(ListMarkers::Chinese), 0);
+    EXPECT_EQ(editor->GetRevisionAuthors(), QStringList{"B:2"});
+    auto listMark = [](DocumentEditor& e, int block) {
+        return blockNumber(e, block).blockFormat().intProperty(TextMarks::ListRevision);
+    };
+    EXPECT_EQ(listMark(*editor, 0), 0);
+    const int mark = listMark(*editor, 1);
+    ASSERT_NE(mark, 0);
+    const RevisionRecord* record = EditorInternals::document(*editor).revisions().find(mark);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->author, QStringLiteral("B:2"));
+
+    // The mark travels with the stored text, and the marker is drawn in the author's colour.
+    const QString stored = editor->SaveToText();
+    auto loaded = makeEditor();
+    ASSERT_EQ(loaded->LoadFromText(stored), 0);
+    EXPECT_NE(listMark(*loaded, 1), 0);
+    EXPECT_EQ(loaded->SaveToText(), stored);
+    const QImage page = renderPage(*loaded, 0);
+    const QTextBlock item = blockNumber(*loaded, 1);
+    const double left = layoutOf(*loaded)->geometry().body.left();
+    int red = 0;
+    for (int y = int(item.layout()->position().y());
+         y < int(item.layout()->position().y() + item.layout()->lineAt(0).height()); ++y) {
+        for (int x = int(left); x < int(item.layout()->position().x()); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            red += c.red() > 150 && c.green() < 100 && c.blue() < 100;
+        }
+    }
+    EXPECT_GT(red, 5);
+
+    // Accepting keeps the list and forgets the mark.
+    ASSERT_EQ(loaded->AcceptAllRevisions(), 0);
+    EXPECT_EQ(listMark(*loaded, 1), 0);
+    EXPECT_EQ(markers(*loaded), (QStringList{"-", "一、"}));
+}
+
+TEST(Lists, TheCommandIsRefusedWhereEditsAre)
+{
+    auto editor = makeEditor();
+    fill(*editor, QStringLiteral("主诉"));
+    editor->SetDocumentMode(DocumentMode::ReadOnly);
+    EXPECT_NE(editor->SetListStyle(ListMarkers::Decimal), 0);
+    EXPECT_EQ(markers(*editor), QStringList{"-"});
+    editor->SetDocumentMode(DocumentMode::Free);
+    EXPECT_NE(editor->SetListStyle(6), 0);
+    EXPECT_NE(editor->SetListLevel(2), 0); // no list item selected
+    EXPECT_EQ(markers(*editor), QStringList{"-"});
+}
+
+TEST(Lists, StoredListsThatDoNotFitAreRefused)
+{
+    auto editor = makeEditor();
+    fill(*editor, QStringLiteral("a\nb"));
+    selectBlocks(*editor, 0, 1);
+    editor->SetListStyle(ListMarkers::Decimal);
+    const QString good = editor->SaveToText();
+    ASSERT_TRUE(good.contains(QStringLiteral("version=\"3\"")));
+    ASSERT_TRUE(good.contains(QStringLiteral(" l=\"0\"")));
+    const std::pair<QString, QString> damage[] = {
+        {QStringLiteral(" l=\"0\""), QStringLiteral(" l=\"1\"")},
+        {QStringLiteral(" l=\"0\""), QStringLiteral(" l=\"-1\"")},
+        {QStringLiteral("style=\"-4\""), QStringLiteral("style=\"-40\"")},
+        {QStringLiteral("style=\"-4\""), QStringLiteral("style=\"-4\" x=\"1\"")},
+        {QStringLiteral("version=\"3\""), QStringLiteral("version=\"2\"")},
+    };
+    for (const auto& [from, to] : damage) {
+        QString bad = good;
+        bad.replace(from, to);
+        auto target = makeEditor();
+        target->LoadFromText(good);
+        EXPECT_NE(target->LoadFromText(bad), 0) << to.toStdString();
+        EXPECT_EQ(target->SaveToText(), good) << to.toStdString();
+    }
+
+    // A text without lists is written as the older version, for programs that know none.
+    auto plain = makeEditor();
+    fill(*plain, QStringLiteral("a"));
+    EXPECT_TRUE(plain->SaveToText().contains(QStringLiteral("version=\"2\"")));
+}
