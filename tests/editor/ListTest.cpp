@@ -5,6 +5,7 @@
 
 #include <QTextBlock>
 #include <QTextList>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 using namespace EditorTesting;
@@ -262,4 +263,109 @@ TEST(Lists, StoredListsThatDoNotFitAreRefused)
     auto plain = makeEditor();
     fill(*plain, QStringLiteral("a"));
     EXPECT_TRUE(plain->SaveToText().contains(QStringLiteral("version=\"2\"")));
+}
+
+namespace {
+
+// A vital-signs table of `rows` rows under `headers` header rows, with lines enough above it
+// that it starts near the bottom of page one.
+QTextTable* vitalSigns(DocumentEditor& editor, int headers, int rows)
+{
+    QTextCursor cursor(sheet(editor));
+    cursor.insertText(QStringLiteral("体温单"));
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setHeaderRowCount(headers);
+    QTextTable* table = cursor.insertTable(rows, 3, format);
+    const QStringList titles{QStringLiteral("时间"), QStringLiteral("体温"),
+                             QStringLiteral("脉搏")};
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            table->cellAt(r, c).firstCursorPosition().insertText(
+                r < headers ? titles[c] + QString::number(r + 1)
+                            : QStringLiteral("%1-%2").arg(r).arg(c));
+        }
+    }
+    sheet(editor)->clearUndoRedoStacks();
+    return table;
+}
+
+int pageOf(PageLayout* layout, QTextTable* table, int row)
+{
+    return layout->pageOfPosition(table->cellAt(row, 0).firstPosition());
+}
+
+// The first row of the table whose text starts on `page`.
+int firstRowOn(PageLayout* layout, QTextTable* table, int page)
+{
+    for (int r = 0; r < table->rows(); ++r) {
+        if (pageOf(layout, table, r) == page)
+            return r;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(HeaderRows, AreRepeatedAtTheTopOfEveryPageATableGoesOnTo)
+{
+    auto editor = makeEditor();
+    QTextTable* table = vitalSigns(*editor, 1, 110);
+    PageLayout* layout = layoutOf(*editor);
+    ASSERT_EQ(layout->pageCount(), 3);
+    const std::vector<double> heights = layout->rowHeights(table);
+    for (int page : {1, 2}) {
+        const int first = firstRowOn(layout, table, page);
+        ASSERT_GT(first, 1) << page;
+        // The page's first row sits under a copy of the header row, and the copy is drawn.
+        const double top = layout->caretRect(table->cellAt(first, 0).firstPosition()).top();
+        EXPECT_NEAR(top - layout->bodyTop(page), heights[0] + 4, heights[0] / 2) << page;
+        const QImage image = renderPage(*editor, page);
+        const double pageTop = page * layout->geometry().page.height();
+        const QRect header(int(layout->geometry().body.left()) + 4,
+                           int(layout->bodyTop(page) - pageTop) + 3, 30, int(heights[0]) - 6);
+        int ink = 0;
+        for (int y = header.top(); y < header.bottom(); ++y) {
+            for (int x = header.left(); x < header.right(); ++x)
+                ink += qGray(image.pixel(x, y)) < 128;
+        }
+        EXPECT_GT(ink, 10) << page;
+        // A click on the copy lands in the header itself.
+        const int hit = layout->hitTest(
+            QPointF(layout->geometry().body.left() + 10, layout->bodyTop(page) + heights[0] / 2),
+            Qt::FuzzyHit);
+        EXPECT_EQ(table->cellAt(hit).row(), 0) << page;
+    }
+
+    // The repetition is the table's own: it survives the stored form and goes when switched off.
+    const QString stored = editor->SaveToText();
+    auto loaded = makeEditor();
+    ASSERT_EQ(loaded->LoadFromText(stored), 0);
+    EXPECT_EQ(loaded->SaveToText(), stored);
+    QTextTable* again = qobject_cast<QTextTable*>(
+        sheet(*loaded)->frameAt(sheet(*loaded)->findBlockByNumber(1).position()));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->format().headerRowCount(), 1);
+    EXPECT_EQ(firstRowOn(layoutOf(*loaded), again, 1), firstRowOn(layout, table, 1));
+
+    QTextTableFormat off = table->format();
+    off.setHeaderRowCount(0);
+    table->setFormat(off);
+    const int first = firstRowOn(layout, table, 1);
+    EXPECT_NEAR(layout->caretRect(table->cellAt(first, 0).firstPosition()).top() -
+                    layout->bodyTop(1),
+                4, 4);
+}
+
+TEST(HeaderRows, AreNotRepeatedWhenTheyWouldFillThePage)
+{
+    // A "header" of most of a table's rows is not a header: every page would hold nothing else.
+    auto editor = makeEditor();
+    QTextTable* table = vitalSigns(*editor, 60, 110);
+    PageLayout* layout = layoutOf(*editor);
+    const int first = firstRowOn(layout, table, 1);
+    ASSERT_GT(first, 0);
+    EXPECT_NEAR(layout->caretRect(table->cellAt(first, 0).firstPosition()).top() -
+                    layout->bodyTop(1),
+                4, 4);
 }

@@ -665,6 +665,23 @@ FlowState PageLayout::layoutTable(QTextTable* table, FlowState in, double x, dou
         return bottom;
     };
 
+    // Header rows are repeated at the top of every later page the table goes on to, as long as
+    // they leave room for a row of their own.
+    const int headers = paged ? std::clamp(format.headerRowCount(), 0, rows - 1) : 0;
+    box->headerRows = 0;
+    box->headerHeight = 0;
+    box->headerCopies.clear();
+    auto belowHeaders = [&](int r, double top) {
+        const int page = pageAt(top);
+        if (box->headerRows == 0 || r < box->headerRows || top > bodyTop(page) + Epsilon ||
+            page <= pageAt(box->rowY[0]) ||
+            (!box->headerCopies.empty() && page <= pageAt(box->headerCopies.back()))) {
+            return top;
+        }
+        box->headerCopies.push_back(top);
+        return top + box->headerHeight;
+    };
+
     double y = in.y + std::max(in.pendingMargin, format.topMargin()) + border / 2;
     for (int r = 0; r < rows; ++r) {
         double top = y;
@@ -675,17 +692,28 @@ FlowState PageLayout::layoutTable(QTextTable* table, FlowState in, double x, dou
             else if (top >= bodyBottom(page) - Epsilon)
                 top = bodyTop(page + 1);
         }
+        top = belowHeaders(r, top);
+        const bool afterCopy =
+            !box->headerCopies.empty() &&
+            std::abs(box->headerCopies.back() + box->headerHeight - top) < Epsilon;
         double bottom = placeRow(r, top, pass);
         if (paged && pageAt(bottom - Epsilon) != pageAt(top)) {
             const double natural = placeRow(r, top, measure) - top;
-            const bool atTop = top <= bodyTop(pageAt(top)) + Epsilon;
-            if (!atTop && natural <= m_geometry.body.height())
-                top = bodyTop(pageAt(top) + 1);
+            const bool atTop = top <= bodyTop(pageAt(top)) + Epsilon || afterCopy;
+            const double room =
+                m_geometry.body.height() - (r >= box->headerRows ? box->headerHeight : 0);
+            if (!atTop && natural <= room)
+                top = belowHeaders(r, bodyTop(pageAt(top) + 1));
             bottom = placeRow(r, top, placeOnly);
         }
         bottom = std::max(bottom, spanBottom[size_t(r)]);
         box->rowY[size_t(r)] = top;
         y = bottom;
+        if (r + 1 == headers && pageAt(bottom - Epsilon) == pageAt(box->rowY[0]) &&
+            bottom - box->rowY[0] < m_geometry.body.height() / 2) {
+            box->headerRows = headers;
+            box->headerHeight = bottom - box->rowY[0];
+        }
     }
     box->rowY[size_t(rows)] = y;
 

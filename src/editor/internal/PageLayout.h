@@ -13,6 +13,8 @@
 
 class BlockBox;
 class QTextTable;
+class QTextTableCell;
+class QPen;
 class TableBox;
 struct FlowState;
 
@@ -187,6 +189,10 @@ private:
                    const DrawContext& context) const;
     void drawTable(QPainter* painter, QTextTable* table, const QRectF& clip,
                    const DrawContext& context) const;
+    void drawCell(QPainter* painter, const QTextTableCell& cell, const QRectF& rect, double dy,
+                  const QRectF& clip, const DrawContext& context, bool selected,
+                  const QPen& borderPen) const;
+    std::vector<QRectF> segments(const QRectF& rect) const;
     void drawListMarker(QPainter* painter, const QTextBlock& block, const QRectF& clip) const;
 
     Geometry m_geometry;
