@@ -131,7 +131,10 @@ QString numbered(const QTextListFormat& format, int number)
             body = QString::number(number);
         }
     }
-    return format.numberPrefix() + body + format.numberSuffix();
+    // Lists read from HTML may leave the suffix out; they mean Qt's default one.
+    const QString suffix = format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix()
+                                                                             : QStringLiteral(".");
+    return format.numberPrefix() + body + suffix;
 }
 
 QString bullet(QTextListFormat::Style style)
