@@ -3,6 +3,9 @@
 #include "editor/internal/ListMarkers.h"
 #include "editor/internal/PageLayout.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextList>
 #include <QTextTable>
@@ -368,4 +371,32 @@ TEST(HeaderRows, AreNotRepeatedWhenTheyWouldFillThePage)
     EXPECT_NEAR(layout->caretRect(table->cellAt(first, 0).firstPosition()).top() -
                     layout->bodyTop(1),
                 4, 4);
+}
+
+// On paper as on screen: list markers and repeated header rows are in the PDF a record prints to,
+// where a reader finds them as text.
+TEST(ListsAndHeaderRows, AreInThePdf)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto editor = makeEditor();
+    QTextTable* table = vitalSigns(*editor, 1, 110);
+    QTextCursor after(sheet(*editor));
+    after.setPosition(table->lastPosition() + 1);
+    after.insertText(QStringLiteral("主诉\n现病史"));
+    setCaret(*editor, after.position());
+    selectBlocks(*editor, after.blockNumber() - 1, after.blockNumber());
+    ASSERT_EQ(editor->SetListStyle(ListMarkers::Chinese), 0);
+    const QString path = dir.filePath(QStringLiteral("record.pdf"));
+    ASSERT_EQ(editor->ExportPdf(path), 0);
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(60000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    EXPECT_EQ(text.count(QStringLiteral("时间1")), 3) << text.toStdString();
+    // The reader's order of text on a page is its own: the marker may come apart from its item.
+    for (const char* part : {"一、", "主诉", "二、", "现病史"})
+        EXPECT_EQ(text.count(QString::fromUtf8(part)), 1) << part;
 }

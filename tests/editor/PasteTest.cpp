@@ -288,3 +288,39 @@ TEST(Paste, TrackedPasteIsTheUsersInsertion)
 }
 
 } // namespace
+
+TEST(Paste, TextCopiedInThisProgramKeepsItsPicturesListsAndFormats)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage blue(12, 9, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QString file = dir.filePath(QStringLiteral("b.png"));
+    ASSERT_TRUE(blue.save(file));
+
+    auto source = makeEditor();
+    fill(*source, QStringLiteral("项目一\n项目二\n"));
+    select(*source, 0, 7);
+    ASSERT_EQ(source->SetListStyle(ListMarkers::Decimal), 0);
+    setCaret(*source, sheet(*source)->characterCount() - 1);
+    ASSERT_EQ(source->InsertPicture(file), 0);
+    QTextCharFormat strike;
+    strike.setFontStrikeOut(true);
+    QTextCursor first(sheet(*source));
+    first.setPosition(3, QTextCursor::KeepAnchor);
+    first.mergeCharFormat(strike);
+    source->SelectAll();
+    ASSERT_EQ(source->Copy(), 0);
+    // The file is gone by the time of pasting: the picture travels with the copy.
+    QFile::remove(file);
+
+    auto target = makeEditor();
+    ASSERT_EQ(target->Paste(), 0);
+    EXPECT_EQ(listMarkers(*target), (QStringList{"1.项目一", "2.项目二"}));
+    EXPECT_EQ(pictureCount(*target), 1);
+    const auto& store = EditorInternals::document(*target).pictures();
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->all().size(), 1);
+    EXPECT_EQ(store->all().begin().value().pixelColor(3, 3), QColor(Qt::blue));
+    EXPECT_TRUE(formatOf(*target, QStringLiteral("项目")).fontStrikeOut());
+}
