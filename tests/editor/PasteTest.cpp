@@ -299,9 +299,11 @@ TEST(Paste, TextCopiedInThisProgramKeepsItsPicturesListsAndFormats)
     ASSERT_TRUE(blue.save(file));
 
     auto source = makeEditor();
-    fill(*source, QStringLiteral("项目一\n项目二\n"));
+    fill(*source, QStringLiteral("项目一\n项目二\n主诉\n"));
     select(*source, 0, 7);
     ASSERT_EQ(source->SetListStyle(ListMarkers::Decimal), 0);
+    select(*source, 8, 10);
+    ASSERT_EQ(source->SetListStyle(ListMarkers::ChineseParen), 0);
     setCaret(*source, sheet(*source)->characterCount() - 1);
     ASSERT_EQ(source->InsertPicture(file), 0);
     QTextCharFormat strike;
@@ -316,7 +318,7 @@ TEST(Paste, TextCopiedInThisProgramKeepsItsPicturesListsAndFormats)
 
     auto target = makeEditor();
     ASSERT_EQ(target->Paste(), 0);
-    EXPECT_EQ(listMarkers(*target), (QStringList{"1.项目一", "2.项目二"}));
+    EXPECT_EQ(listMarkers(*target), (QStringList{"1.项目一", "2.项目二", "（一）主诉"}));
     EXPECT_EQ(pictureCount(*target), 1);
     const auto& store = EditorInternals::document(*target).pictures();
     ASSERT_TRUE(store);

@@ -3,10 +3,12 @@
 #include "editor/internal/DocumentXml.h"
 #include "editor/internal/ListMarkers.h"
 #include "editor/internal/PictureStore.h"
+#include "editor/internal/TextMarks.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -24,6 +26,8 @@ namespace {
 // writes around such a pattern.
 constexpr char16_t MarkOpen = 0xE000;
 constexpr char16_t MarkClose = 0xE001;
+// In front of a list's number prefix in this program's own copies: the list counts in Chinese.
+constexpr char16_t ChineseMark = 0xE002;
 // Kinds beyond ListMarkers::Kind, for markers of letters and Roman numerals.
 enum ExtraKind
 {
@@ -698,6 +702,44 @@ void dropUnknownFormats(QTextDocument* text)
 
 } // namespace
 
+void markChineseLists(QTextDocument* copy)
+{
+    QSet<QTextList*> seen;
+    for (QTextBlock block = copy->begin(); block.isValid(); block = block.next()) {
+        QTextList* list = block.textList();
+        if (!list || seen.contains(list))
+            continue;
+        seen.insert(list);
+        QTextListFormat format = list->format();
+        if (!format.boolProperty(TextMarks::ChineseNumbering))
+            continue;
+        format.setNumberPrefix(QChar(ChineseMark) + format.numberPrefix());
+        list->setFormat(format);
+    }
+}
+
+namespace {
+
+void unmarkChineseLists(QTextDocument* text)
+{
+    QSet<QTextList*> seen;
+    for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+        QTextList* list = block.textList();
+        if (!list || seen.contains(list))
+            continue;
+        seen.insert(list);
+        QTextListFormat format = list->format();
+        const QString prefix = format.numberPrefix();
+        if (!prefix.startsWith(QChar(ChineseMark)))
+            continue;
+        format.setNumberPrefix(prefix.mid(1));
+        format.setProperty(TextMarks::ChineseNumbering, true);
+        list->setFormat(format);
+    }
+}
+
+} // namespace
+
 QString clean(const QString& html, QHash<QString, QImage>* pictures, const KnownPicture& known)
 {
     QHash<QString, QImage> unused;
@@ -712,6 +754,7 @@ Result read(const QString& html, const KnownPicture& known)
     for (auto it = result.pictures.constBegin(); it != result.pictures.constEnd(); ++it)
         text->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
     text->setHtml(cleaned);
+    unmarkChineseLists(text.get());
     makeLists(text.get());
     // Text this program copied keeps what it had; only foreign HTML is held to the editor's own
     // formats.

@@ -34,6 +34,11 @@ using KnownPicture = std::function<bool(const QString&)>;
 
 Result read(const QString& html, const KnownPicture& known = {});
 
+// Lists numbered in Chinese keep their numbering through this program's own copies: HTML has no
+// word for it, so the copy's lists carry it as a private-use character in front of their number
+// prefix, which read() turns back into the numbering. Call on the copy before writing its HTML.
+void markChineseLists(QTextDocument* copy);
+
 // The first step alone: the HTML with everything that may not come along taken out and list
 // paragraphs marked for read(). For tests.
 QString clean(const QString& html, QHash<QString, QImage>* pictures,
