@@ -400,3 +400,29 @@ TEST(ListsAndHeaderRows, AreInThePdf)
     for (const char* part : {"一、", "主诉", "二、", "现病史"})
         EXPECT_EQ(text.count(QString::fromUtf8(part)), 1) << part;
 }
+
+TEST(Lists, ANewItemIsTheChangeOfWhoeverTypedIt)
+{
+    auto editor = makeEditor(QStringLiteral("B:2"));
+    fill(*editor, QStringLiteral("主诉"));
+    editor->SetRevisionMode(true);
+    selectBlocks(*editor, 0, 0);
+    ASSERT_EQ(editor->SetListStyle(ListMarkers::Chinese), 0);
+    auto listMark = [&](int block) {
+        return blockNumber(*editor, block).blockFormat().intProperty(TextMarks::ListRevision);
+    };
+    ASSERT_NE(listMark(0), 0);
+
+    // Untracked, the new item carries no one's mark; tracked, the typist's own.
+    editor->SetRevisionMode(false);
+    setCaret(*editor, 2);
+    ASSERT_EQ(editor->InsertParagraphBreak(), 0);
+    EXPECT_EQ(markers(*editor), (QStringList{"一、", "二、"}));
+    EXPECT_EQ(listMark(1), 0);
+    editor->SetUserName(QStringLiteral("C:3"));
+    editor->SetRevisionMode(true);
+    ASSERT_EQ(editor->InsertParagraphBreak(), 0);
+    const RevisionRecord* record = EditorInternals::document(*editor).revisions().find(listMark(2));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->author, QStringLiteral("C:3"));
+}
