@@ -317,6 +317,26 @@ int DocumentEditor::SetScript(int script)
     return m_operations->SetScript(script);
 }
 
+int DocumentEditor::SetListStyle(int kind)
+{
+    return m_operations->SetListStyle(kind);
+}
+
+int DocumentEditor::SetListLevel(int level)
+{
+    return m_operations->SetListLevel(level);
+}
+
+int DocumentEditor::GetListStyle() const
+{
+    return m_operations->GetListStyle();
+}
+
+int DocumentEditor::GetListLevel() const
+{
+    return m_operations->GetListLevel();
+}
+
 int DocumentEditor::SetAlignment(int alignment)
 {
     return m_operations->SetAlignment(alignment);

@@ -174,6 +174,18 @@ public:
     int SetParagraphFormat(const QTextBlockFormat& format);
     int FontDialog();
     int ParagraphDialog();
+    // Makes the paragraphs of the selection (or the caret's) items of a list: 1 bulleted, 2 "1.",
+    // 3 "（1）", 4 "一、", 5 "（一）"; 0 takes them out of their lists. An item continues the
+    // numbering of the nearest list of its kind and level above it, over paragraphs in between,
+    // unless an item of a lower level comes first. While tracking, each changed paragraph is
+    // marked as the user's change and its marker shows in the user's colour.
+    int SetListStyle(int kind);
+    // Moves the list items of the selection to a level from 1 (outermost) to 9, keeping their
+    // kind; non-zero when the selection holds no list item.
+    int SetListLevel(int level);
+    // The kind and level of the caret's paragraph as list item; 0 for a paragraph of no list.
+    int GetListStyle() const;
+    int GetListLevel() const;
     // Gives the paragraphs of the selection, or the caret's, exactly these formats instead of
     // merging into theirs: `format` as their paragraph format, `charFormat` as that of their
     // paragraph marks and, at a caret, of what is typed next. Runs of text keep their own.

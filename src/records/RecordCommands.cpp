@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
 
 RecordCommands::RecordCommands(QSqlDatabase db, WorkContext& ctx, DocumentEditor& editor,
                                RecordSession& session, QWidget* window)
@@ -144,7 +146,34 @@ QToolBar* RecordCommands::buildFormatBar(QWidget* parent)
     button("ed_align_left.png", "左对齐", [e] { e->SetAlignment(0); });
     button("ed_align_center.png", "居中", [e] { e->SetAlignment(1); });
     button("ed_align_right.png", "右对齐", [e] { e->SetAlignment(2); });
+    bar->addSeparator();
+    addListButton(bar);
     return bar;
+}
+
+// One button for lists: a click makes the selection a numbered list "1.", its menu offers the
+// other kinds, the level and taking the paragraphs out of their list.
+void RecordCommands::addListButton(QToolBar* bar)
+{
+    DocumentEditor* e = &m_editor;
+    auto* menu = new QMenu(bar);
+    const std::pair<const char*, int> kinds[] = {
+        {"项目符号 ●", 1}, {"编号 1.", 2}, {"编号 （1）", 3}, {"编号 一、", 4}, {"编号 （一）", 5}};
+    for (const auto& [caption, kind] : kinds)
+        menu->addAction(QString::fromUtf8(caption), this, [e, kind] { e->SetListStyle(kind); });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("降一级"), this,
+                    [e] { e->SetListLevel(std::max(1, e->GetListLevel()) + 1); });
+    menu->addAction(QStringLiteral("升一级"), this,
+                    [e] { e->SetListLevel(std::max(1, e->GetListLevel() - 1)); });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("取消列表"), this, [e] { e->SetListStyle(0); });
+    QAction* list = bar->addAction(QIcon(AppPaths::picture(QStringLiteral("ed_list.png"))),
+                                   QStringLiteral("列表"));
+    list->setMenu(menu);
+    connect(list, &QAction::triggered, this, [e] { e->SetListStyle(2); });
+    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(list)))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 void RecordCommands::addBoxesTo(QToolBar* bar, QWidget* typeBox)

@@ -42,6 +42,7 @@ public:
     QComboBox* zoomBox() const { return m_zoom; }
 
 private:
+    void addListButton(QToolBar* bar);
     void pasteAsCurrentFormat();
     void convertToPlainText();
     void copyToScratch();

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -280,6 +281,39 @@ TEST_F(DemoWardWindowTest, an_overdue_record_shows_its_lock_and_says_it_once)
     EXPECT_FALSE(banner->isVisible());
     EXPECT_TRUE(formatBar->isEnabled());
     EXPECT_TRUE(w->commands()->fontNameBox()->isEnabled());
+}
+
+// The format bar's list button numbers the caret's paragraph; its menu offers the other kinds
+// and takes the paragraph out of its list again.
+TEST_F(DemoWardWindowTest, the_list_button_makes_and_unmakes_a_list)
+{
+    auto w = showFor(QStringLiteral("周雨婷"));
+    open(*w, QStringLiteral("王振华"), QStringLiteral("入院记录"));
+    DocumentEditor* editor = w->editor();
+    ASSERT_EQ(editor->MoveCaret(QTextCursor::End), 0);
+    QAction* list = nullptr;
+    for (QToolBar* bar : w->findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (a->text() == QStringLiteral("列表"))
+                list = a;
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->menu());
+    list->trigger();
+    EXPECT_EQ(editor->GetListStyle(), 2);
+    auto entry = [&](const QString& text) {
+        for (QAction* a : list->menu()->actions())
+            if (a->text() == text)
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    ASSERT_TRUE(entry(QStringLiteral("编号 一、")));
+    entry(QStringLiteral("编号 一、"))->trigger();
+    EXPECT_EQ(editor->GetListStyle(), 4);
+    entry(QStringLiteral("降一级"))->trigger();
+    EXPECT_EQ(editor->GetListLevel(), 2);
+    entry(QStringLiteral("取消列表"))->trigger();
+    EXPECT_EQ(editor->GetListStyle(), 0);
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(u'|').toStdString();
 }
 
 // The reference grid shows all its columns beside the viewer, and a record never saved clears

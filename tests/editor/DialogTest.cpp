@@ -81,6 +81,7 @@ TEST(Dialogs, TableLookComesBackAsItWasGiven)
     look.table.setWidth(QTextLength(QTextLength::PercentageLength, 80));
     look.table.setAlignment(Qt::AlignHCenter);
     look.cellAlignment = QTextCharFormat::AlignMiddle;
+    look.table.setHeaderRowCount(2);
     TableFormatDialog dialog;
     dialog.setLook(look);
     const TableFormatDialog::Look out = dialog.look();
@@ -90,6 +91,7 @@ TEST(Dialogs, TableLookComesBackAsItWasGiven)
     EXPECT_EQ(out.table.width(), QTextLength(QTextLength::PercentageLength, 80));
     EXPECT_EQ(out.table.alignment(), Qt::AlignHCenter);
     EXPECT_EQ(out.cellAlignment, QTextCharFormat::AlignMiddle);
+    EXPECT_EQ(out.table.headerRowCount(), 2);
 }
 
 TEST(Dialogs, ObjectPropertiesComeBackAsTheyWereGiven)

@@ -2,10 +2,12 @@
 #include "support/QtPrinters.h"
 
 #include "editor/internal/EditorInternals.h"
+#include "editor/internal/ListMarkers.h"
 #include "editor/internal/PageLayout.h"
 #include "editor/internal/SheetText.h"
 
 #include <QTextBlock>
+#include <QTextList>
 #include <QTextTable>
 #include <functional>
 #include <gtest/gtest.h>
@@ -119,6 +121,30 @@ const Edit Edits[] = {
      [](DocumentEditor& e) {
          at(e, 60).insertText(Line34.repeated(4));
          sheet(e)->undo();
+     }},
+    {"ParagraphsBecomeAList",
+     [](DocumentEditor& e) {
+         QTextCursor c = at(e, sheet(e)->findBlockByNumber(2).position());
+         c.setPosition(sheet(e)->findBlockByNumber(6).position(), QTextCursor::KeepAnchor);
+         c.createList(ListMarkers::formatFor(ListMarkers::ChineseParen, 1));
+     }},
+    {"ListItemGoesALevelDeeper",
+     [](DocumentEditor& e) {
+         QTextCursor c = at(e, sheet(e)->findBlockByNumber(2).position());
+         c.setPosition(sheet(e)->findBlockByNumber(6).position(), QTextCursor::KeepAnchor);
+         QTextList* list = c.createList(ListMarkers::formatFor(ListMarkers::Decimal, 1));
+         layoutOf(e)->ensureLayout();
+         const QTextBlock third = sheet(e)->findBlockByNumber(4);
+         list->remove(third);
+         at(e, third.position()).createList(ListMarkers::formatFor(ListMarkers::Bullet, 3));
+     }},
+    {"HeaderRowRepeated",
+     [](DocumentEditor& e) {
+         QTextCursor c = at(e, sheet(e)->findBlockByNumber(1).position());
+         QTextTable* tall = c.insertTable(60, 2);
+         QTextTableFormat format = tall->format();
+         format.setHeaderRowCount(1);
+         tall->setFormat(format);
      }},
 };
 

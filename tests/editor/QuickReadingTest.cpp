@@ -76,8 +76,18 @@ TEST(QuickReading, TheWritersOwnTextsTakeTheQuickPath)
     SampleRecord::build(*record, scratch);
     auto written = makeEditor();
     ASSERT_EQ(written->LoadFromText(Base), 0);
-    for (const QString& text : {Base, record->SaveToText(), written->SaveToText(),
-                                readFile(QStringLiteral(EDITOR_FIXTURES "/good/rich.xml"))}) {
+    // Lists and the marks of paragraphs made list items while tracking.
+    auto listed = makeEditor();
+    listed->InsertText(QStringLiteral("主诉"));
+    ASSERT_EQ(listed->SetListStyle(5), 0);
+    listed->SetRevisionMode(true);
+    listed->InsertText(QStringLiteral("\n现病史"));
+    ASSERT_EQ(listed->SetListLevel(2), 0);
+    ASSERT_EQ(listed->SetListStyle(2), 0);
+    ASSERT_TRUE(listed->SaveToText().contains(QStringLiteral("<l ")));
+    for (const QString& text :
+         {Base, record->SaveToText(), written->SaveToText(), listed->SaveToText(),
+          readFile(QStringLiteral(EDITOR_FIXTURES "/good/rich.xml"))}) {
         SCOPED_TRACE(text.left(200).toStdString());
         ASSERT_TRUE(DocumentXml::readOwnForm(text));
         EXPECT_EQ(outcome(DocumentXml::readOwnForm(text)), generalOutcome(text));

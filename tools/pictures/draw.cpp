@@ -1121,6 +1121,16 @@ void editorIcons()
     icon24("ed_align_left.png", [](QPainter& p) { alignLines(p, -1); });
     icon24("ed_align_center.png", [](QPainter& p) { alignLines(p, 0); });
     icon24("ed_align_right.png", [](QPainter& p) { alignLines(p, 1); });
+    icon24("ed_list.png", [](QPainter& p) {
+        // Three items: a blue marker before each line.
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 3; ++i) {
+            p.setBrush(pal::blue);
+            p.drawEllipse(QPointF(5, 5.5 + i * 6.5), 2.2, 2.2);
+            p.setBrush(pal::slateDark);
+            p.drawRect(QRect(10, 4 + i * 7, i == 1 ? 9 : 12, 2));
+        }
+    });
 
     icon24("ed_submit.png", [](QPainter& p) {
         sheet24(p, QRect(3, 1, 14, 19), 5, 3);

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextList>
 #include <QTextTable>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -232,7 +233,9 @@ private:
     void readFormats()
     {
         while (nextToken() == QXmlStreamReader::StartElement) {
-            if (m_charFormats.size() + m_blockFormats.size() + m_tableFormats.size() >= MaxFormats)
+            if (m_charFormats.size() + m_blockFormats.size() + m_tableFormats.size() +
+                    m_listFormats.size() >=
+                MaxFormats)
                 fail(QStringLiteral("too many formats"));
             QString error;
             const QStringView name = m_xml.name();
@@ -248,6 +251,7 @@ private:
                 if (!FormatCodec::decode(m_xml.attributes(), FormatClass::Block, format, error, {},
                                          m_version))
                     fail(error);
+                checkBlockFormat(format);
                 m_blockFormats.push_back(format);
             } else if (name == u"t") {
                 QTextTableFormat format;
@@ -255,10 +259,50 @@ private:
                                          m_version))
                     fail(error);
                 m_tableFormats.push_back(format);
+            } else if (name == u"l" && m_version >= 3) {
+                readListFormat();
             } else {
                 fail(QStringLiteral("bad format"));
             }
             expectEnd();
+        }
+    }
+
+    void readListFormat()
+    {
+        QTextListFormat format;
+        QString error;
+        if (!FormatCodec::decode(m_xml.attributes(), FormatClass::List, format, error, {},
+                                 m_version))
+            fail(error);
+        m_listFormats.push_back(format);
+        m_lists.push_back(nullptr);
+    }
+
+    void checkBlockFormat(QTextBlockFormat& format)
+    {
+        if (!format.hasProperty(TextMarks::ListRevision))
+            return;
+        auto it = m_revisionIds.constFind(format.intProperty(TextMarks::ListRevision));
+        if (it == m_revisionIds.constEnd())
+            fail(QStringLiteral("unknown revision"));
+        format.setProperty(TextMarks::ListRevision, it.value());
+    }
+
+    // The paragraph at the cursor joins the list its "l" names, which the first item makes. A
+    // list lives in one text: a header cannot continue the body's numbering.
+    void readListItem(QTextCursor& cursor)
+    {
+        if (m_version < 3 || !m_xml.attributes().hasAttribute(QLatin1String("l")))
+            return;
+        const int index = intAttribute("l", 0, int(m_lists.size()) - 1);
+        QTextList*& list = m_lists[size_t(index)];
+        if (!list) {
+            list = cursor.createList(m_listFormats[size_t(index)]);
+        } else {
+            if (list->document() != cursor.document())
+                fail(QStringLiteral("list in two texts"));
+            list->add(cursor.block());
         }
     }
 
@@ -495,6 +539,7 @@ private:
                 } else {
                     cursor.insertBlock(blockFormat, blockChar);
                 }
+                readListItem(cursor);
                 readRuns(cursor);
                 freshBlock = false;
                 firstInContainer = false;
@@ -583,6 +628,8 @@ private:
     std::vector<QTextCharFormat> m_charFormats;
     std::vector<QTextBlockFormat> m_blockFormats;
     std::vector<QTextTableFormat> m_tableFormats;
+    std::vector<QTextListFormat> m_listFormats;
+    std::vector<QTextList*> m_lists; // made by their first item
     QSet<QString> m_referencedImages;
     QHash<QString, QImage> m_images;
     qint64 m_tableCells = 0;

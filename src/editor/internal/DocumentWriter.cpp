@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 #include <QUrl>
 #include <QXmlStreamWriter>
@@ -72,7 +73,9 @@ public:
         QXmlStreamWriter w(&out);
         w.writeStartDocument();
         w.writeStartElement(QStringLiteral("larkwell-document"));
-        w.writeAttribute(QStringLiteral("version"), QString::number(Version));
+        // A text without lists stays readable by programs that know no lists yet.
+        const bool usesLists = !m_lists.empty() || m_listRevisions;
+        w.writeAttribute(QStringLiteral("version"), QString::number(usesLists ? Version : 2));
         writeAuthors(w);
         writeRevisions(w);
         writeFormats(w);
@@ -230,6 +233,7 @@ private:
         if (!firstInCell)
             m_body.writeAttribute(QStringLiteral("c"),
                                   QString::number(charFormat(block.charFormatIndex())));
+        writeListItem(block);
         int runFormat = -1;
         QString runText;
         auto flush = [&] {
@@ -252,6 +256,22 @@ private:
         }
         flush();
         m_body.writeEndElement();
+    }
+
+    // A list item names its list: lists are numbered in the order they are first met, each
+    // stored once with its format, so that items of one list keep counting on across other
+    // paragraphs and two lists of the same format stay two.
+    void writeListItem(const QTextBlock& block)
+    {
+        QTextList* list = block.textList();
+        if (!list)
+            return;
+        auto it = m_listIndex.constFind(list);
+        if (it == m_listIndex.constEnd()) {
+            it = m_listIndex.insert(list, int(m_lists.size()));
+            m_lists.push_back(FormatCodec::encode(list->format(), FormatClass::List));
+        }
+        m_body.writeAttribute(QStringLiteral("l"), QString::number(it.value()));
     }
 
     int charFormat(int docIndex)
@@ -285,8 +305,24 @@ private:
             return m_blocks.add({});
         int& mapped = m_blockMap[size_t(docIndex)];
         if (mapped < 0)
-            mapped = m_blocks.add(FormatCodec::encode(m_docFormats[docIndex], FormatClass::Block));
+            mapped = m_blocks.add(
+                FormatCodec::encode(noteListRevision(m_docFormats[docIndex]), FormatClass::Block));
         return mapped;
+    }
+
+    // A paragraph's list mark keeps its revision record, or goes when the record is gone.
+    QTextFormat noteListRevision(QTextFormat format)
+    {
+        const int revision = format.intProperty(TextMarks::ListRevision);
+        if (revision != 0) {
+            if (m_revisions.find(revision)) {
+                m_usedRevisions.insert(revision);
+                m_listRevisions = true;
+            } else {
+                format.clearProperty(TextMarks::ListRevision);
+            }
+        }
+        return format;
     }
 
     // Keeps the picture behind an image name; false when the sheet has none under that name.
@@ -362,6 +398,12 @@ private:
         writeList(w, QStringLiteral("c"), m_chars);
         writeList(w, QStringLiteral("b"), m_blocks);
         writeList(w, QStringLiteral("t"), m_tables);
+        for (const FormatCodec::Attributes& attributes : m_lists) {
+            w.writeStartElement(QStringLiteral("l"));
+            for (const auto& [name, value] : attributes)
+                w.writeAttribute(name, value);
+            w.writeEndElement();
+        }
         w.writeEndElement();
     }
 
@@ -389,6 +431,9 @@ private:
     FormatList m_chars;
     FormatList m_blocks;
     FormatList m_tables;
+    QHash<const QTextList*, int> m_listIndex;
+    std::vector<FormatCodec::Attributes> m_lists;
+    bool m_listRevisions = false;
     std::set<int> m_usedRevisions;
     QHash<QString, QString> m_images;
     std::vector<QString> m_imageOrder;

@@ -16,8 +16,9 @@
 namespace DocumentXml {
 
 // Version 2 added page set-up, header, footer and objects of sheets, fields, form cells and
-// read-only tables. Texts of version 1 are still read, held to what version 1 could contain.
-constexpr int Version = 2;
+// read-only tables; version 3 lists and list marks of tracked changes. Older texts are still read,
+// held to what their version could contain.
+constexpr int Version = 3;
 constexpr int OldestVersion = 1;
 
 // Limits for reading. A stored record is far below each; a text beyond one is refused rather than

@@ -1,5 +1,6 @@
 #include "editor/internal/EditController.h"
 
+#include "editor/internal/ClipboardHtml.h"
 #include "editor/internal/EditorDocument.h"
 #include "editor/internal/SheetText.h"
 #include "editor/internal/TextMarks.h"
@@ -196,9 +197,21 @@ bool EditController::insertMimeData(QTextCursor& cursor, const QMimeData* data, 
 {
     if (!data || !(data->hasText() || data->hasHtml()))
         return false;
-    EditRequest request(kind, data->hasText()
-                                  ? data->text()
-                                  : QTextDocumentFragment::fromHtml(data->html()).toPlainText());
+    // Pictures copied in this program come along by name.
+    const QString ownPictures = QString::fromLatin1(PictureStore::MimeType);
+    PictureStore incoming;
+    if (data->hasFormat(ownPictures))
+        incoming.unpack(data->data(ownPictures));
+    // HTML is read in a sandbox that fetches nothing, before anybody sees it: even its plain
+    // text must not come from a reader that would load the files it names.
+    ClipboardHtml::Result html;
+    if (data->hasHtml()) {
+        const SharedPictures& ours = m_document->pictures();
+        html = ClipboardHtml::read(data->html(), [&](const QString& name) {
+            return incoming.contains(name) || (ours && ours->contains(name));
+        });
+    }
+    EditRequest request(kind, data->hasText() ? data->text() : html.text->toPlainText());
     if (!ask(request))
         return false;
     if (!mayEditCursor(cursor))
@@ -206,15 +219,31 @@ bool EditController::insertMimeData(QTextCursor& cursor, const QMimeData* data, 
     // Into a field goes plain text in the field's format; elsewhere the formatting comes along.
     if (m_mode == FieldsOnlyMode || !data->hasHtml())
         return replaceSelectionWith(cursor, request.text(), kind, false);
-    // Pictures copied in this program come along by name.
-    const QString pictures = QString::fromLatin1(PictureStore::MimeType);
-    if (data->hasFormat(pictures) && m_document->pictures())
-        m_document->pictures()->unpack(data->data(pictures));
+    if (const SharedPictures& store = m_document->pictures()) {
+        if (data->hasFormat(ownPictures))
+            store->unpack(data->data(ownPictures));
+        for (auto it = html.pictures.constBegin(); it != html.pictures.constEnd(); ++it) {
+            if (!store->contains(it.key()) && store->hasRoomFor(it.value().size()))
+                store->insert(it.key(), it.value());
+        }
+    }
     EditAuthor who = author();
     cursor.beginEditBlock();
     if (cursor.hasSelection())
         removeSelection(cursor, who);
-    insertFragment(cursor, QTextDocumentFragment::fromHtml(data->html(), cursor.document()), who);
+    QTextCursor all(html.text.get());
+    all.select(QTextCursor::Document);
+    const bool intoEmptyLine = cursor.atBlockStart() && cursor.atBlockEnd();
+    const int start = cursor.position();
+    insertFragment(cursor, QTextDocumentFragment(all), who);
+    // Qt merges the first pasted paragraph into the line it lands in; in an empty line the
+    // pasted one's alignment and indents are what the user sees as its own.
+    const QTextBlock first = html.text->begin();
+    if (intoEmptyLine && first.isValid() && !first.textList()) {
+        QTextCursor at(cursor.document());
+        at.setPosition(start);
+        at.setBlockFormat(first.blockFormat());
+    }
     cursor.endEditBlock();
     m_group = {};
     return true;

@@ -115,6 +115,10 @@ public:
     int SetAlignment(int alignment);
     int SetParagraphFormat(const QTextBlockFormat& format);
     int ReplaceParagraphFormat(const QTextBlockFormat& format, const QTextCharFormat& charFormat);
+    int SetListStyle(int kind);
+    int SetListLevel(int level);
+    int GetListStyle() const;
+    int GetListLevel() const;
     int InsertParagraphBreak();
     int DeleteSelection();
     int Find(const QString& text, bool matchCase = false);

@@ -1,6 +1,7 @@
 // Input of the page view: keys, input methods, the mouse, drag and drop, the clipboard, the
 // context menu and tooltips. Whatever would change the text goes to the EditController.
 #include "editor/ContextMenuRequest.h"
+#include "editor/internal/ClipboardHtml.h"
 #include "editor/internal/EditController.h"
 #include "editor/internal/EditorView.h"
 #include "editor/internal/PageLayout.h"
@@ -183,6 +184,7 @@ QMimeData* EditorView::selectionMimeData() const
     RevisionEditing::acceptAll(&copy, m_revisions);
     auto* data = new QMimeData;
     data->setText(RevisionEditing::visibleText(&copy, m_revisions));
+    ClipboardHtml::markChineseLists(&copy);
     data->setHtml(copy.toHtml());
     QStringList pictures;
     for (QTextBlock block = copy.begin(); block.isValid(); block = block.next()) {

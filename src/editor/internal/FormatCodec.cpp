@@ -101,6 +101,15 @@ const std::vector<Property>& propertiesOf(FormatClass cls)
         {QTextFormat::LayoutDirection, "dir", Type::Int, 0, 2},
         {QTextFormat::HeadingLevel, "heading", Type::Int, 0, 6},
         {QTextFormat::BackgroundBrush, "bg", Type::Brush},
+        {TextMarks::ListRevision, "lrev", Type::Int, 1, std::numeric_limits<int>::max(), 3},
+    };
+    static const std::vector<Property> listProperties = {
+        {QTextFormat::ListStyle, "style", Type::Int, QTextListFormat::ListUpperRoman,
+         QTextListFormat::ListDisc, 3},
+        {QTextFormat::ListIndent, "level", Type::Int, 0, 100, 3},
+        {QTextFormat::ListNumberPrefix, "prefix", Type::String, 0, 0, 3},
+        {QTextFormat::ListNumberSuffix, "suffix", Type::String, 0, 0, 3},
+        {TextMarks::ChineseNumbering, "cn", Type::Bool, 0, 0, 3},
     };
     static const std::vector<Property> tableProperties = {
         {QTextFormat::FrameBorder, "border", Type::Double, 0, 1000},
@@ -129,6 +138,8 @@ const std::vector<Property>& propertiesOf(FormatClass cls)
         return charProperties;
     case FormatClass::Block:
         return blockProperties;
+    case FormatClass::List:
+        return listProperties;
     case FormatClass::Table:
         break;
     }

@@ -18,6 +18,7 @@ enum class FormatClass
     Char,  // runs, block char formats, table cells (a cell's format is a char format)
     Block, // paragraphs
     Table, // table frames
+    List,  // lists: one entry per list, not per paragraph
 };
 
 using Attributes = std::vector<std::pair<QString, QString>>;

@@ -30,6 +30,8 @@ public:
     // The first line's top and the last line's bottom, in layout coordinates.
     double top = 0;
     double bottom = 0;
+    // For a list item, where its marker starts, relative to the text's left edge.
+    double markerOffset = 0;
     bool placed = false;
 };
 
@@ -44,6 +46,11 @@ public:
     // Grid lines: columns + 1 vertical ones and rows + 1 horizontal ones.
     std::vector<double> columnX;
     std::vector<double> rowY;
+    // Where the header rows are drawn again at the top of each later page the table goes on to,
+    // and how tall they are.
+    std::vector<double> headerCopies;
+    double headerHeight = 0;
+    int headerRows = 0;
     bool placed = false;
 };
 

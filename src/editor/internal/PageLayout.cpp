@@ -3,12 +3,15 @@
 #include "editor/PageSetup.h"
 #include "editor/internal/InlineObjects.h"
 #include "editor/internal/LayoutBoxes.h"
+#include "editor/internal/ListMarkers.h"
 #include "editor/internal/TextMarks.h"
 
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextList>
 #include <QTextTable>
 #include <cmath>
 #include <limits>
@@ -450,15 +453,47 @@ FlowState PageLayout::layoutBlock(const QTextBlock& block, FlowState in, double 
 {
     BlockBox* box = boxOf(block);
     const QTextBlockFormat format = block.blockFormat();
-    const double indent = format.indent() * document()->indentWidth();
+    const double listRoom = listItemRoom(block);
+    const double indent = format.indent() * document()->indentWidth() + listRoom;
     const double left = x + format.leftMargin() + indent;
     const double contentWidth =
         std::max(1.0, width - format.leftMargin() - format.rightMargin() - indent);
+    box->markerOffset = -listRoom + (listRoom > 0 ? listLevelIndent(block) : 0);
     if (pass.touches(block.position(), block.position() + block.length()) ||
         box->breakWidth != contentWidth || block.layout()->lineCount() == 0) {
         breakLines(block, box, contentWidth);
     }
     return placeLines(block, box, in, left, pass.paged);
+}
+
+QFont PageLayout::markerFont(const QTextBlock& block) const
+{
+    // The marker reads like the item's first character: a bold heading gets a bold number.
+    QTextCharFormat format = block.charFormat();
+    const auto first = block.begin();
+    if (!first.atEnd())
+        format = first.fragment().charFormat();
+    return QFont(format.font().resolve(document()->defaultFont()), layoutDevice());
+}
+
+double PageLayout::listLevelIndent(const QTextBlock& block) const
+{
+    const QTextList* list = block.textList();
+    return list ? (ListMarkers::levelOf(list->format()) - 1) * document()->indentWidth() : 0;
+}
+
+// The room a list item leaves before its text: its level's indent and a column as wide as the
+// list's widest likely marker, so that the text of every item of a level lines up whatever its
+// number, and renumbering never moves text.
+double PageLayout::listItemRoom(const QTextBlock& block) const
+{
+    const QTextList* list = block.textList();
+    if (!list)
+        return 0;
+    const QFontMetricsF metrics(markerFont(block), layoutDevice());
+    return listLevelIndent(block) +
+           metrics.horizontalAdvance(ListMarkers::widestMarker(list->format())) +
+           metrics.averageCharWidth();
 }
 
 void PageLayout::breakLines(const QTextBlock& block, BlockBox* box, double width) const
@@ -630,6 +665,23 @@ FlowState PageLayout::layoutTable(QTextTable* table, FlowState in, double x, dou
         return bottom;
     };
 
+    // Header rows are repeated at the top of every later page the table goes on to, as long as
+    // they leave room for a row of their own.
+    const int headers = paged ? std::clamp(format.headerRowCount(), 0, rows - 1) : 0;
+    box->headerRows = 0;
+    box->headerHeight = 0;
+    box->headerCopies.clear();
+    auto belowHeaders = [&](int r, double top) {
+        const int page = pageAt(top);
+        if (box->headerRows == 0 || r < box->headerRows || top > bodyTop(page) + Epsilon ||
+            page <= pageAt(box->rowY[0]) ||
+            (!box->headerCopies.empty() && page <= pageAt(box->headerCopies.back()))) {
+            return top;
+        }
+        box->headerCopies.push_back(top);
+        return top + box->headerHeight;
+    };
+
     double y = in.y + std::max(in.pendingMargin, format.topMargin()) + border / 2;
     for (int r = 0; r < rows; ++r) {
         double top = y;
@@ -640,17 +692,28 @@ FlowState PageLayout::layoutTable(QTextTable* table, FlowState in, double x, dou
             else if (top >= bodyBottom(page) - Epsilon)
                 top = bodyTop(page + 1);
         }
+        top = belowHeaders(r, top);
+        const bool afterCopy =
+            !box->headerCopies.empty() &&
+            std::abs(box->headerCopies.back() + box->headerHeight - top) < Epsilon;
         double bottom = placeRow(r, top, pass);
         if (paged && pageAt(bottom - Epsilon) != pageAt(top)) {
             const double natural = placeRow(r, top, measure) - top;
-            const bool atTop = top <= bodyTop(pageAt(top)) + Epsilon;
-            if (!atTop && natural <= m_geometry.body.height())
-                top = bodyTop(pageAt(top) + 1);
+            const bool atTop = top <= bodyTop(pageAt(top)) + Epsilon || afterCopy;
+            const double room =
+                m_geometry.body.height() - (r >= box->headerRows ? box->headerHeight : 0);
+            if (!atTop && natural <= room)
+                top = belowHeaders(r, bodyTop(pageAt(top) + 1));
             bottom = placeRow(r, top, placeOnly);
         }
         bottom = std::max(bottom, spanBottom[size_t(r)]);
         box->rowY[size_t(r)] = top;
         y = bottom;
+        if (r + 1 == headers && pageAt(bottom - Epsilon) == pageAt(box->rowY[0]) &&
+            bottom - box->rowY[0] < m_geometry.body.height() / 2) {
+            box->headerRows = headers;
+            box->headerHeight = bottom - box->rowY[0];
+        }
     }
     box->rowY[size_t(rows)] = y;
 

@@ -13,6 +13,8 @@
 
 class BlockBox;
 class QTextTable;
+class QTextTableCell;
+class QPen;
 class TableBox;
 struct FlowState;
 
@@ -153,6 +155,9 @@ private:
     FlowState layoutBlock(const QTextBlock& block, FlowState in, double x, double width,
                           const Pass& pass);
     void breakLines(const QTextBlock& block, BlockBox* box, double width) const;
+    QFont markerFont(const QTextBlock& block) const;
+    double listLevelIndent(const QTextBlock& block) const;
+    double listItemRoom(const QTextBlock& block) const;
     FlowState placeLines(const QTextBlock& block, BlockBox* box, FlowState in, double x,
                          bool paged);
     FlowState layoutTable(QTextTable* table, FlowState in, double x, double width, const Pass& pass,
@@ -184,6 +189,11 @@ private:
                    const DrawContext& context) const;
     void drawTable(QPainter* painter, QTextTable* table, const QRectF& clip,
                    const DrawContext& context) const;
+    void drawCell(QPainter* painter, const QTextTableCell& cell, const QRectF& rect, double dy,
+                  const QRectF& clip, const DrawContext& context, bool selected,
+                  const QPen& borderPen) const;
+    std::vector<QRectF> segments(const QRectF& rect) const;
+    void drawListMarker(QPainter* painter, const QTextBlock& block, const QRectF& clip) const;
 
     Geometry m_geometry;
     // What remains to be done, in document order, not overlapping; empty when the layout is

@@ -3,11 +3,13 @@
 // split by a page break is closed at the bottom of one page and opened again at the top of the
 // next.
 #include "editor/internal/LayoutBoxes.h"
+#include "editor/internal/ListMarkers.h"
 #include "editor/internal/PageLayout.h"
 #include "editor/internal/TextMarks.h"
 
 #include <QPainter>
 #include <QTextDocument>
+#include <QTextList>
 #include <QTextTable>
 
 namespace {
@@ -129,6 +131,8 @@ void PageLayout::drawBlock(QPainter* painter, const QTextBlock& block, const QRe
     }
 
     layout->draw(painter, QPointF(0, 0), ranges, clip);
+    if (block.textList())
+        drawListMarker(painter, block, clip);
 
     if (breakSelected) {
         // The paragraph break itself shows as a small block after the line's text.
@@ -148,6 +152,114 @@ void PageLayout::drawBlock(QPainter* painter, const QTextBlock& block, const QRe
         layout->drawCursor(painter, QPointF(0, 0), at, int(std::max(1.0, context.caretWidth)));
         painter->restore();
     }
+}
+
+// The marker stands on the item's first line, in the font and colour of its first character; a
+// list change made while tracking shows in its author's colour, which the revision highlighter
+// leaves among the layout's formats as an empty range.
+void PageLayout::drawListMarker(QPainter* painter, const QTextBlock& block,
+                                const QRectF& clip) const
+{
+    const QString marker = ListMarkers::markerText(block);
+    const QTextLayout* layout = block.layout();
+    if (marker.isEmpty() || layout->lineCount() == 0)
+        return;
+    QTextCharFormat format = block.charFormat();
+    if (!block.begin().atEnd())
+        format = block.begin().fragment().charFormat();
+    QColor color = format.foreground().style() != Qt::NoBrush ? format.foreground().color()
+                                                              : QColor(Qt::black);
+    bool tracked = false;
+    for (const QTextLayout::FormatRange& range : layout->formats()) {
+        if (range.length == 0 && range.format.hasProperty(TextMarks::ListRevision)) {
+            color = range.format.foreground().color();
+            tracked = true;
+        }
+    }
+    QFont font = markerFont(block);
+    font.setUnderline(tracked);
+    QTextLayout markerLayout(marker, font, paintDevice());
+    markerLayout.beginLayout();
+    QTextLine markerLine = markerLayout.createLine();
+    markerLayout.endLayout();
+    if (!markerLine.isValid())
+        return;
+    const QTextLine first = layout->lineAt(0);
+    const QPointF origin = layout->position();
+    const double baseline = origin.y() + first.y() + first.ascent();
+    // Only on the page of the first line: the paragraph may go on over a page break.
+    if (baseline < clip.top() || baseline > clip.bottom())
+        return;
+    const double x = origin.x() + boxOf(block)->markerOffset;
+    painter->save();
+    painter->setPen(color);
+    markerLayout.draw(painter, QPointF(x, baseline - markerLine.ascent()));
+    painter->restore();
+}
+
+// One cell: its background, its text and its border, on each page the rectangle crosses.
+void PageLayout::drawCell(QPainter* painter, const QTextTableCell& cell, const QRectF& rect,
+                          double dy, const QRectF& clip, const DrawContext& context, bool selected,
+                          const QPen& borderPen) const
+{
+    const QTextCharFormat cellFormat = cell.format();
+    const auto parts = segments(rect);
+    for (const QRectF& part : parts) {
+        if (cellFormat.background().style() != Qt::NoBrush)
+            painter->fillRect(part, cellFormat.background());
+        else if (context.screen && TextMarks::isFieldCell(cellFormat))
+            painter->fillRect(part, FieldTint);
+    }
+    if (dy != 0) {
+        // A repeated header: the same lines, drawn lower down, and a caret or selection in the
+        // header shows in the original only.
+        painter->save();
+        painter->translate(0, dy);
+        DrawContext copy = context;
+        copy.caret = -1;
+        copy.selection = QTextCursor();
+        drawFrameContents(painter, cell.begin(), clip.translated(0, -dy), copy);
+        painter->restore();
+    } else {
+        drawFrameContents(painter, cell.begin(), clip, context);
+    }
+    for (const QRectF& part : parts) {
+        if (selected) {
+            QColor tint = context.highlight;
+            tint.setAlpha(80);
+            painter->fillRect(part, tint);
+        }
+        painter->save();
+        if (borderPen.style() != Qt::NoPen) {
+            painter->setPen(borderPen);
+        } else if (context.screen) {
+            painter->setPen(QPen(GridOnScreen, 0, Qt::DotLine));
+        } else {
+            painter->restore();
+            continue;
+        }
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(part);
+        painter->restore();
+    }
+}
+
+// The parts of a rectangle that lie in the text area of each page it crosses.
+std::vector<QRectF> PageLayout::segments(const QRectF& rect) const
+{
+    std::vector<QRectF> parts;
+    if (!m_geometry.paged) {
+        parts.push_back(rect);
+        return parts;
+    }
+    const int last = pageAt(std::max(rect.top(), rect.bottom() - 0.01));
+    for (int page = pageAt(rect.top()); page <= last; ++page) {
+        const double top = std::max(rect.top(), bodyTop(page));
+        const double bottom = std::min(rect.bottom(), bodyBottom(page));
+        if (bottom > top)
+            parts.emplace_back(rect.left(), top, rect.width(), bottom - top);
+    }
+    return parts;
 }
 
 void PageLayout::drawTable(QPainter* painter, QTextTable* table, const QRectF& clip,
@@ -172,23 +284,6 @@ void PageLayout::drawTable(QPainter* painter, QTextTable* table, const QRectF& c
         selection.selectedTableCells(&selectedTop, &selectedRows, &selectedLeft, &selectedColumns);
     }
 
-    // The parts of a rectangle that lie in the text area of each page it crosses.
-    auto segments = [&](const QRectF& rect) {
-        std::vector<QRectF> parts;
-        if (!m_geometry.paged) {
-            parts.push_back(rect);
-            return parts;
-        }
-        const int last = pageAt(std::max(rect.top(), rect.bottom() - 0.01));
-        for (int page = pageAt(rect.top()); page <= last; ++page) {
-            const double top = std::max(rect.top(), bodyTop(page));
-            const double bottom = std::min(rect.bottom(), bodyBottom(page));
-            if (bottom > top)
-                parts.emplace_back(rect.left(), top, rect.width(), bottom - top);
-        }
-        return parts;
-    };
-
     if (format.background().style() != Qt::NoBrush) {
         const QRectF whole(box->columnX.front(), box->rowY.front(),
                            box->columnX.back() - box->columnX.front(),
@@ -197,53 +292,40 @@ void PageLayout::drawTable(QPainter* painter, QTextTable* table, const QRectF& c
             painter->fillRect(part, format.background());
     }
 
-    for (int r = 0; r < rows; ++r) {
-        if (box->rowY[size_t(r)] > clip.bottom())
-            break;
-        for (int c = 0; c < columns; ++c) {
-            const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() != r || cell.column() != c)
-                continue;
-            const int lastRow = std::min(rows, r + cell.rowSpan());
-            const int lastColumn = std::min(columns, c + cell.columnSpan());
-            const QRectF rect(box->columnX[size_t(c)], box->rowY[size_t(r)],
-                              box->columnX[size_t(lastColumn)] - box->columnX[size_t(c)],
-                              box->rowY[size_t(lastRow)] - box->rowY[size_t(r)]);
-            if (rect.bottom() < clip.top())
-                continue;
-            const QTextCharFormat cellFormat = cell.format();
-            const bool selected = selectedTop >= 0 && r >= selectedTop &&
-                                  r < selectedTop + selectedRows && c >= selectedLeft &&
-                                  c < selectedLeft + selectedColumns;
-            const auto parts = segments(rect);
-            for (const QRectF& part : parts) {
-                if (cellFormat.background().style() != Qt::NoBrush)
-                    painter->fillRect(part, cellFormat.background());
-                else if (context.screen && TextMarks::isFieldCell(cellFormat))
-                    painter->fillRect(part, FieldTint);
-            }
-            drawFrameContents(painter, cell.begin(), clip, context);
-            for (const QRectF& part : parts) {
-                if (selected) {
-                    QColor tint = context.highlight;
-                    tint.setAlpha(80);
-                    painter->fillRect(part, tint);
-                }
-                painter->save();
-                if (framed) {
-                    painter->setPen(
-                        QPen(borderColor, border, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-                } else if (context.screen) {
-                    QPen grid(GridOnScreen, 0, Qt::DotLine);
-                    painter->setPen(grid);
-                } else {
-                    painter->restore();
+    // Rows [first, last) moved down by dy: the table's own rows, or a copy of its header rows
+    // at the top of a later page.
+    auto drawRows = [&](int first, int last, double dy) {
+        for (int r = first; r < last; ++r) {
+            if (box->rowY[size_t(r)] + dy > clip.bottom())
+                break;
+            for (int c = 0; c < columns; ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c)
                     continue;
-                }
-                painter->setBrush(Qt::NoBrush);
-                painter->drawRect(part);
-                painter->restore();
+                const int lastRow = std::min(dy == 0 ? rows : last, r + cell.rowSpan());
+                const int lastColumn = std::min(columns, c + cell.columnSpan());
+                double bottom = box->rowY[size_t(lastRow)];
+                if (dy != 0) // the row after the header may have gone on to the next page
+                    bottom = std::min(bottom, box->rowY[0] + box->headerHeight);
+                const QRectF rect(box->columnX[size_t(c)], box->rowY[size_t(r)] + dy,
+                                  box->columnX[size_t(lastColumn)] - box->columnX[size_t(c)],
+                                  bottom - box->rowY[size_t(r)]);
+                if (rect.bottom() < clip.top())
+                    continue;
+                drawCell(
+                    painter, cell, rect, dy, clip, context,
+                    dy == 0 && selectedTop >= 0 && r >= selectedTop &&
+                        r < selectedTop + selectedRows && c >= selectedLeft &&
+                        c < selectedLeft + selectedColumns,
+                    framed ? QPen(borderColor, border, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)
+                           : QPen(Qt::NoPen));
             }
         }
+    };
+    drawRows(0, rows, 0);
+    for (double copy : box->headerCopies) {
+        const double dy = copy - box->rowY[0];
+        if (copy <= clip.bottom() && copy + box->headerHeight >= clip.top())
+            drawRows(0, box->headerRows, dy);
     }
 }

@@ -137,6 +137,11 @@ int PageLayout::hitTable(QTextTable* table, const QPointF& point) const
     const TableBox* box = boxOf(table);
     if (box->rowY.size() < 2 || box->columnX.size() < 2)
         return table->firstPosition();
+    // A repeated header row leads to the header itself.
+    for (double copy : box->headerCopies) {
+        if (point.y() >= copy && point.y() < copy + box->headerHeight)
+            return hitTable(table, QPointF(point.x(), point.y() - copy + box->rowY[0]));
+    }
     int row = 0;
     while (row + 1 < table->rows() && box->rowY[size_t(row) + 1] <= point.y())
         ++row;

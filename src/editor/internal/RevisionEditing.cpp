@@ -79,12 +79,39 @@ QTextCharFormat insertionFormat(QTextCharFormat base, EditAuthor& author)
     return base;
 }
 
+namespace {
+
+// New paragraphs take the format of the one they were split from, its list mark included; a new
+// list item is the change of whoever typed it, tracked or not.
+void markNewParagraphs(QTextCursor& cursor, int firstBlock, int revision)
+{
+    QTextDocument* text = cursor.document();
+    for (QTextBlock block = text->findBlockByNumber(firstBlock + 1);
+         block.isValid() && block.blockNumber() <= cursor.blockNumber(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        const bool marked = format.hasProperty(TextMarks::ListRevision);
+        if (!marked && !(revision != 0 && block.textList()))
+            continue;
+        if (revision != 0 && block.textList())
+            format.setProperty(TextMarks::ListRevision, revision);
+        else
+            format.clearProperty(TextMarks::ListRevision);
+        QTextCursor(block).setBlockFormat(format);
+    }
+}
+
+} // namespace
+
 void insertText(QTextCursor& cursor, const QString& text, const QTextCharFormat& base,
                 EditAuthor& author)
 {
     QString normalized = text;
     normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
-    cursor.insertText(normalized, insertionFormat(base, author));
+    const int firstBlock = cursor.blockNumber();
+    const QTextCharFormat format = insertionFormat(base, author);
+    cursor.insertText(normalized, format);
+    if (cursor.blockNumber() != firstBlock)
+        markNewParagraphs(cursor, firstBlock, TextMarks::revisionOf(format));
 }
 
 void insertFragment(QTextCursor& cursor, const QTextDocumentFragment& fragment, EditAuthor& author)
@@ -164,6 +191,23 @@ void removeSelection(QTextCursor& cursor, EditAuthor& author)
     cursor.setPosition(to - removed);
 }
 
+namespace {
+
+// Accepting a list change keeps the paragraph as it now is and forgets who made it one.
+void clearListMarks(QTextCursor& cursor)
+{
+    for (QTextBlock block = cursor.document()->begin(); block.isValid(); block = block.next()) {
+        if (!block.blockFormat().hasProperty(TextMarks::ListRevision))
+            continue;
+        QTextBlockFormat format = block.blockFormat();
+        format.clearProperty(TextMarks::ListRevision);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+    }
+}
+
+} // namespace
+
 void acceptAll(QTextDocument* text, const RevisionTable& table)
 {
     const int end = text->characterCount() - 1;
@@ -184,6 +228,7 @@ void acceptAll(QTextDocument* text, const RevisionTable& table)
             cursor.setCharFormat(clean);
         }
     }
+    clearListMarks(cursor);
     cursor.endEditBlock();
 }
 

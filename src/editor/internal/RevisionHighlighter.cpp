@@ -50,6 +50,8 @@ public:
         return m_colourings.emplace(record, format).first->second;
     }
 
+    const RevisionTable& table() const { return m_table; }
+
 private:
     static constexpr int Unknown = -2;
     const RevisionTable& m_table;
@@ -70,6 +72,19 @@ Ranges marksOf(const QTextBlock& block, MarkCache& cache)
         if (const RevisionRecord* record = cache.recordOf(fragment))
             ranges.append({offset, length, cache.colouring(record)});
         offset += length;
+    }
+    // A paragraph made a list item while tracking: its marker takes the author's colour, passed
+    // to the page layout as an empty range (the marker is not part of the text).
+    if (const RevisionRecord* record =
+            cache.table().find(block.blockFormat().intProperty(TextMarks::ListRevision))) {
+        const AuthorColors colors = cache.table().colorsOf(record->author);
+        QTextLayout::FormatRange range;
+        range.start = 0;
+        range.length = 0;
+        range.format.setProperty(TextMarks::ListRevision, record->kind == RevisionKind::Delete);
+        range.format.setForeground(RevisionTable::toQColor(
+            record->kind == RevisionKind::Delete ? colors.deleteColor : colors.insertColor));
+        ranges << range;
     }
     if (ranges.isEmpty())
         return ranges;

@@ -46,6 +46,7 @@ bool isKnownElement(QStringView name)
         QLatin1String("header"),  QLatin1String("footer"),    QLatin1String("objects"),
         QLatin1String("authors"), QLatin1String("revisions"), QLatin1String("formats"),
         QLatin1String("images"),  QLatin1String("sheets"),    QLatin1String("larkwell-document"),
+        QLatin1String("l"),
     };
     return std::any_of(std::begin(known), std::end(known),
                        [name](QLatin1String k) { return name == k; });

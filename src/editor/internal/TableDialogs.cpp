@@ -51,7 +51,7 @@ std::optional<QSize> TableSizeDialog::ask(QWidget* parent)
 TableFormatDialog::TableFormatDialog(QWidget* parent)
     : QDialog(parent), m_border(new QDoubleSpinBox), m_colour(new QPushButton),
       m_padding(new QDoubleSpinBox), m_width(new QSpinBox), m_alignment(new QComboBox),
-      m_cellAlignment(new QComboBox)
+      m_cellAlignment(new QComboBox), m_headerRows(new QSpinBox)
 {
     setWindowTitle(QStringLiteral("表格外观"));
     m_border->setRange(0, 12);
@@ -68,6 +68,9 @@ TableFormatDialog::TableFormatDialog(QWidget* parent)
         {QStringLiteral("左对齐"), QStringLiteral("居中"), QStringLiteral("右对齐")});
     m_cellAlignment->addItems(
         {QStringLiteral("顶端"), QStringLiteral("居中"), QStringLiteral("底端")});
+    m_headerRows->setRange(0, 20);
+    m_headerRows->setSpecialValueText(QStringLiteral("不重复"));
+    m_headerRows->setSuffix(QStringLiteral(" 行"));
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("边框宽度"), m_border);
     form->addRow(QStringLiteral("边框颜色"), m_colour);
@@ -75,6 +78,7 @@ TableFormatDialog::TableFormatDialog(QWidget* parent)
     form->addRow(QStringLiteral("表格宽度"), m_width);
     form->addRow(QStringLiteral("表格位置"), m_alignment);
     form->addRow(QStringLiteral("单元格内文字"), m_cellAlignment);
+    form->addRow(QStringLiteral("每页重复标题行"), m_headerRows);
     form->addRow(okCancel(this));
     connect(m_colour, &QPushButton::clicked, this, &TableFormatDialog::chooseColour);
     setLook(Look());
@@ -110,6 +114,7 @@ void TableFormatDialog::setLook(const Look& look)
     m_width->setValue(width.type() == QTextLength::PercentageLength ? int(width.rawValue()) : 100);
     const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
     m_alignment->setCurrentIndex(a & Qt::AlignHCenter ? 1 : a & Qt::AlignRight ? 2 : 0);
+    m_headerRows->setValue(f.headerRowCount());
     m_cellAlignment->setCurrentIndex(look.cellAlignment == QTextCharFormat::AlignMiddle   ? 1
                                      : look.cellAlignment == QTextCharFormat::AlignBottom ? 2
                                                                                           : 0);
@@ -126,6 +131,7 @@ TableFormatDialog::Look TableFormatDialog::look() const
     f.setWidth(QTextLength(QTextLength::PercentageLength, m_width->value()));
     const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     f.setAlignment(alignments[std::clamp(m_alignment->currentIndex(), 0, 2)]);
+    f.setHeaderRowCount(m_headerRows->value());
     const QTextCharFormat::VerticalAlignment cell[] = {
         QTextCharFormat::AlignTop, QTextCharFormat::AlignMiddle, QTextCharFormat::AlignBottom};
     look.cellAlignment = cell[std::clamp(m_cellAlignment->currentIndex(), 0, 2)];

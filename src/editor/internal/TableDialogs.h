@@ -31,7 +31,8 @@ private:
 };
 
 // The look of a table: border width and colour, padding of its cells, its width and alignment
-// on the page, and where text sits in its cells.
+// on the page, where text sits in its cells, and how many of its first rows are repeated at the
+// top of each page the table goes on to.
 class TableFormatDialog : public QDialog
 {
     Q_OBJECT
@@ -58,4 +59,5 @@ private:
     QSpinBox* m_width;
     QComboBox* m_alignment;
     QComboBox* m_cellAlignment;
+    QSpinBox* m_headerRows;
 };

@@ -18,6 +18,11 @@ constexpr int FieldCell = QTextFormat::UserProperty + 4; // bool
 constexpr int CellMinHeight = QTextFormat::UserProperty + 5; // double
 // On a table's format: no edit may change the table's cells or structure.
 constexpr int ReadOnlyTable = QTextFormat::UserProperty + 6; // bool
+// On a list's format: items are numbered in Chinese numerals (一, 二, ... 十一) instead of digits.
+constexpr int ChineseNumbering = QTextFormat::UserProperty + 7; // bool
+// On a paragraph's format: the revision under which the paragraph became a list item, or stopped
+// being one, while changes were tracked.
+constexpr int ListRevision = QTextFormat::UserProperty + 8; // int
 
 inline int revisionOf(const QTextFormat& format)
 {
