@@ -24,6 +24,7 @@ class RecordSession;
 class RecordCommands;
 class ReferencePage;
 class DepartmentPatientsPage;
+class WorklistPage;
 class QToolBar;
 
 // The workstation's desk: menus, toolbar, the patient column on the left, the pages on the right
@@ -37,6 +38,7 @@ public:
     enum class Page
     {
         Editor,
+        Worklist,
         Reference,
         Patients,
         Temperature,
@@ -75,6 +77,7 @@ public:
     RecordCommands* commands() const { return m_commands; }
     ReferencePage* referencePage() const { return m_referencePage; }
     DepartmentPatientsPage* patientsPage() const { return m_patientsPage; }
+    WorklistPage* worklistPage() const { return m_worklistPage; }
 
     // Puts the selected patient's data in place of the placeholders of the main editor's document.
     void fillPlaceholders();
@@ -93,6 +96,7 @@ protected:
 
 private:
     void buildMenus();
+    void connectWorklist();
     void buildToolbar();
     QWidget* buildLeftColumn();
     QWidget* buildRightColumn();
@@ -129,6 +133,7 @@ private:
     QToolBar* m_formatBar = nullptr;
     ReferencePage* m_referencePage = nullptr;
     DepartmentPatientsPage* m_patientsPage = nullptr;
+    WorklistPage* m_worklistPage = nullptr;
     QToolBar* m_recordBar = nullptr;
     QAction* m_submit = nullptr;
     QLabel* m_typeBox = nullptr;

@@ -131,11 +131,28 @@ void addSaveHistory(const QSqlDatabase& db, const SqlDialect& dialect)
                       "CREATE INDEX EH_MedNoteHistory_Doc ON EH_MedNoteHistory (PatId, MedType)"));
 }
 
+// The worklist reads how much a record holds and when it was handed in without loading its text:
+// every save writes the length of its plain text, and submitting writes its time. Rows saved before
+// have no length yet; the ones never written are known to be empty now, the others are measured
+// once when the worklist first meets them.
+void addWorklistColumns(const QSqlDatabase& db, const SqlDialect&)
+{
+    Sql::exec(db, QStringLiteral("ALTER TABLE EH_MedNote ADD COLUMN PlainLength integer"));
+    Sql::exec(db, QStringLiteral("ALTER TABLE EH_MedNote ADD COLUMN SubmitTime text"));
+    Sql::exec(db,
+              QStringLiteral("UPDATE EH_MedNote SET PlainLength = 0 WHERE PlainLength IS NULL AND "
+                             "(MedNote IS NULL OR trim(MedNote) = '' OR trim(MedNote) = ?)"),
+              {QStringLiteral("无内容")});
+    Sql::exec(db, QStringLiteral("CREATE INDEX EH_MedNoteHistory_PatNo ON EH_MedNoteHistory "
+                                 "(PatNo, SaveSeq)"));
+}
+
 const QList<Migration>& migrations()
 {
     static const QList<Migration> list = {
         {1, createTables},
         {2, addSaveHistory},
+        {9, addWorklistColumns},
     };
     return list;
 }

@@ -362,6 +362,7 @@ void RecordSession::save()
     q.expectedSaveSeq = m_saveSeq;
     if (plan.requireInDate)
         q.requireInDate = m_ctx.InDate;
+    q.plainLength = int(m_editor.GetPlainText().size());
     Records::SaveResult r;
     try {
         r = Records::save(m_db, q);

@@ -1,0 +1,156 @@
+#include "records/WorklistRules.h"
+
+#include "core/DateTimeText.h"
+#include "data/RecordStates.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace WorklistRules {
+
+namespace {
+
+std::optional<int> number(const QString& text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+QDateTime deadlineOf(const WorklistQuery::Row& row)
+{
+    if (!row.typeFound || !RecordStates::limited(row.limit))
+        return {};
+    if (row.completionHours) {
+        const QDateTime created = DateTimeText::parse(row.regDate);
+        return created.isValid() ? created.addSecs(qint64(*row.completionHours) * 3600)
+                                 : QDateTime();
+    }
+    return DateTimeText::parse(row.completionDeadline);
+}
+
+bool reviewed(const WorklistQuery::Row& row)
+{
+    if (row.superiorDoc.isEmpty() || row.supSaveDataTime.isEmpty())
+        return false;
+    return row.submitTime.isEmpty() || row.supSaveDataTime >= row.submitTime;
+}
+
+int rank(State s)
+{
+    return int(s);
+}
+
+QString span(qint64 seconds)
+{
+    const qint64 minutes = seconds / 60;
+    const qint64 days = minutes / (24 * 60);
+    const qint64 hours = (minutes / 60) % 24;
+    if (days > 0)
+        return QStringLiteral("%1天%2小时").arg(days).arg(hours);
+    return QStringLiteral("%1小时%2分").arg(minutes / 60).arg(minutes % 60);
+}
+
+} // namespace
+
+bool inScope(const Viewer& viewer, const WorklistQuery::Row& row)
+{
+    if (row.mainDoctor == viewer.name.trimmed())
+        return true;
+    const std::optional<int> own = number(viewer.level);
+    const std::optional<int> doctor = number(row.doctorLevel);
+    return own && doctor && *own > *doctor;
+}
+
+std::optional<Item> classify(const WorklistQuery::Row& row, const QString& now)
+{
+    Item item;
+    item.row = row;
+    const QDateTime current = DateTimeText::parse(now);
+    const QDateTime deadline = deadlineOf(row);
+    if (deadline.isValid() && current.isValid())
+        item.secondsLeft = current.secsTo(deadline);
+    const bool nearlyEmpty = row.plainLength && *row.plainLength < NearlyEmptyLength;
+    if (RecordStates::timeLock(row.rw) == RecordStates::TimeLock::Locked) {
+        item.state = State::Locked;
+        return item;
+    }
+    if (nearlyEmpty && deadline.isValid() && current.isValid()) {
+        item.state = current > deadline ? State::Overdue : State::Due;
+        return item;
+    }
+    item.secondsLeft = 0;
+    if (RecordStates::traceMode(row.traces) == RecordStates::TraceMode::SubmitForReview &&
+        RecordStates::submission(row.submit) == RecordStates::Submission::Submitted &&
+        !reviewed(row)) {
+        item.state = State::AwaitingReview;
+        return item;
+    }
+    const QString lastSave = std::max(row.lastDateTime, row.supSaveDataTime);
+    if (!row.lastPrnDataTime.isEmpty() && lastSave > row.lastPrnDataTime) {
+        item.state = State::ChangedSincePrint;
+        return item;
+    }
+    return std::nullopt;
+}
+
+QList<Item> build(const QList<WorklistQuery::Row>& rows, const Viewer& viewer, const QString& now)
+{
+    QList<Item> items;
+    for (const WorklistQuery::Row& row : rows) {
+        if (!inScope(viewer, row))
+            continue;
+        if (std::optional<Item> item = classify(row, now))
+            items << *item;
+    }
+    // Red ones first, the longest overdue on top; then the due ones by time left; then the rest.
+    const auto key = [](const Item& i) {
+        const bool timed = i.red() || i.state == State::Due;
+        return std::make_tuple(i.red() ? 0 : 1, i.red() ? 0 : rank(i.state),
+                               timed ? i.secondsLeft : 0, i.row.bedNumber, i.row.patId,
+                               i.row.medType);
+    };
+    std::stable_sort(items.begin(), items.end(),
+                     [&](const Item& a, const Item& b) { return key(a) < key(b); });
+    return items;
+}
+
+int overdueCount(const QList<Item>& items)
+{
+    return int(std::count_if(items.begin(), items.end(), [](const Item& i) { return i.red(); }));
+}
+
+QString stateText(const Item& item)
+{
+    switch (item.state) {
+    case State::Locked:
+        return QStringLiteral("已超时锁定");
+    case State::Overdue:
+        return QStringLiteral("已超时");
+    case State::Due:
+        return item.row.plainLength.value_or(0) == 0 ? QStringLiteral("待书写")
+                                                     : QStringLiteral("内容过少");
+    case State::AwaitingReview:
+        return QStringLiteral("已提交，待上级审阅");
+    case State::ChangedSincePrint:
+        return QStringLiteral("打印后有修改，未重新打印");
+    }
+    return {};
+}
+
+QString timeText(const Item& item)
+{
+    if (item.state != State::Due && item.state != State::Overdue)
+        return {};
+    if (item.secondsLeft >= 0)
+        return QStringLiteral("剩余 ") + span(item.secondsLeft);
+    return QStringLiteral("超时 ") + span(-item.secondsLeft);
+}
+
+QString openRequestText(const WorklistQuery::Row& row)
+{
+    return QStringLiteral("姓名:") + row.patName + QStringLiteral("住院号:") + row.patId +
+           QStringLiteral("病历类型:") + row.medType;
+}
+
+} // namespace WorklistRules
