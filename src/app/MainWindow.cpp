@@ -18,6 +18,7 @@
 #include "records/RecordCommands.h"
 #include "records/RecordSession.h"
 #include "records/ReferencePage.h"
+#include "records/VersionsWindow.h"
 #include "records/WorklistPage.h"
 #include "templates/PlaceholderFill.h"
 
@@ -199,6 +200,9 @@ void MainWindow::connectWorklist()
     m_rightPages->insertTab(int(Page::Worklist), m_worklistPage, QStringLiteral("工作进度"));
     m_worklistPage->setShowEditor([this] { setCurrentPage(Page::Editor); });
     onCommand(Command::Worklist, [this] { setCurrentPage(Page::Worklist); });
+    onCommand(Command::History, [this] {
+        VersionsWindow::showFor(m_db, *m_session, m_ctx.SelPatId, m_ctx.SelMedType, this);
+    });
     connect(m_worklistPage, &WorklistPage::overdueCountChanged, this, [this](int count) {
         panel(StatusPanel::Spare1)->setText(WorklistPage::overdueText(count));
     });

@@ -62,7 +62,7 @@ void RecordSession::setDraftInterval(int ms)
 
 bool RecordSession::hasUnsavedEdits() const
 {
-    return m_open && !m_unreadable && (m_fromDraft || m_editor.IsModified());
+    return m_open && !m_unreadable && (m_heldUnsaved || m_editor.IsModified());
 }
 
 bool RecordSession::writeDraft()
@@ -109,7 +109,7 @@ void RecordSession::offerDraft()
     // The edits were made on the version the draft names: saving them goes through the same
     // check as any save, and is refused if somebody saved the record since.
     m_saveSeq = draft->baseSaveSeq;
-    m_fromDraft = true;
+    m_heldUnsaved = true;
     m_draftWritten = true;
 }
 
@@ -137,7 +137,7 @@ void RecordSession::open()
     m_unreadable = false;
     m_unconfirmed.reset();
     m_overdueSaid = false;
-    m_fromDraft = false;
+    m_heldUnsaved = false;
     m_draftWritten = false;
     m_patId = m_ctx.SelPatId;
     m_medType = m_ctx.SelMedType;
@@ -435,6 +435,7 @@ void RecordSession::save()
     if (plan.requireInDate)
         q.requireInDate = m_ctx.InDate;
     q.plainLength = int(m_editor.GetPlainText().size());
+    q.reason = m_saveReason;
     Records::SaveResult r;
     try {
         r = Records::save(m_db, q);
@@ -459,7 +460,7 @@ void RecordSession::save()
         break;
     }
     m_saveSeq = r.newSaveSeq;
-    m_fromDraft = false;
+    m_heldUnsaved = false;
     // Only the draft of these edits: one kept for later, or another doctor's, stays.
     if (std::exchange(m_draftWritten, false))
         Drafts::remove(m_patId, m_medType);
@@ -468,6 +469,30 @@ void RecordSession::save()
     Messages::info(QStringLiteral("档案保存成功！"));
     m_ctx.SaveFlag = RecordStates::saveFlagText(true);
     m_editor.NotifySaved();
+}
+
+void RecordSession::restore(const QString& storedText)
+{
+    if (!m_open || m_unreadable) {
+        Messages::info(QStringLiteral("没有打开的病历，不能恢复。"));
+        return;
+    }
+    // A record locked by its time limit takes no new text, an old one included.
+    if (RecordStates::timeLock(m_ctx.Rw) == RecordStates::TimeLock::Locked) {
+        Messages::info(OverdueNotice);
+        return;
+    }
+    if (!confirmLeave())
+        return;
+    if (m_editor.LoadFromText(storedText + QLatin1Char(' ')) != 0) {
+        Messages::warn(QStringLiteral("此版本的内容无法读取，未恢复。"));
+        return;
+    }
+    // Unsaved from here on, whether the save below goes through or not.
+    m_heldUnsaved = true;
+    m_saveReason = Records::SaveReason::Restore;
+    save();
+    m_saveReason = Records::SaveReason::Save;
 }
 
 void RecordSession::reportSaveError(const DbError& e)
@@ -511,7 +536,7 @@ void RecordSession::submit()
 void RecordSession::close()
 {
     m_open = false;
-    m_fromDraft = false;
+    m_heldUnsaved = false;
     m_unreadable = false;
     m_editor.NewDocument();
     m_ctx.setOpenRequest(QString());
@@ -530,6 +555,6 @@ bool RecordSession::confirmLeave()
         return false;
     if (std::exchange(m_draftWritten, false))
         Drafts::remove(m_patId, m_medType);
-    m_fromDraft = false;
+    m_heldUnsaved = false;
     return true;
 }

@@ -31,6 +31,10 @@ public:
     void open();
     // "网络保存".
     void save();
+    // Puts an earlier version's stored text in the editor and saves it as "网络保存" does, under
+    // the operator's rights, so that the text it replaces is kept too. Unsaved edits are asked
+    // about first. Refused or failed, the editor holds the version as unsaved edits.
+    void restore(const QString& storedText);
     // "提交".
     void submit();
     // Re-applies the trace state after printing changed the record's trace data.
@@ -99,8 +103,10 @@ private:
     QString m_medType;
     // A save that lost the server before its answer came: it may have been stored.
     std::optional<Records::SaveRequest> m_unconfirmed;
-    // The editor holds a draft taken at open: unsaved, though the editor has not changed since.
-    bool m_fromDraft = false;
+    // The editor holds a draft taken at open or an earlier version being restored: unsaved, though
+    // the editor has not changed since it was loaded.
+    bool m_heldUnsaved = false;
+    Records::SaveReason m_saveReason = Records::SaveReason::Save;
     // This session wrote the record's draft or took it: its save or discard removes it.
     bool m_draftWritten = false;
     bool m_draftFailureSaid = false;
