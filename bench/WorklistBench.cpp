@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QHash>
 #include <QSqlQuery>
 #include <QTextBrowser>
 
@@ -25,15 +26,28 @@ constexpr int Patients = 300;
 constexpr int RecordsEach = 25;
 const QString Office = QStringLiteral("心血管内科");
 
+// Stored texts of about the size real records have (a written page is some 8 KB stored), so that
+// reading the list pays for stepping over them as it would in a ward.
+QString storedText(int plainLength)
+{
+    static QHash<int, QString> texts;
+    if (!texts.contains(plainLength)) {
+        HeadlessDocument d;
+        d.InsertText(QString(plainLength, QChar(0x75c5)));
+        texts.insert(plainLength, d.SaveToText() + QString(8000, QLatin1Char(' ')));
+    }
+    return texts.value(plainLength);
+}
+
 void fill(const QSqlDatabase& db)
 {
     Transaction t(db);
     for (int d = 0; d < 20; ++d)
-        Sql::exec(db,
-                  QStringLiteral("INSERT INTO EH_User (UserName, MedOffice, Distinction, "
-                                 "DocNurseType) VALUES (?, ?, ?, ?)"),
-                  {QStringLiteral("医生%1").arg(d), Office, QStringLiteral("7"),
-                   QStringLiteral("医生")});
+        Sql::exec(
+            db,
+            QStringLiteral("INSERT INTO EH_User (UserName, MedOffice, Distinction, "
+                           "DocNurseType) VALUES (?, ?, ?, ?)"),
+            {QStringLiteral("医生%1").arg(d), Office, QStringLiteral("7"), QStringLiteral("医生")});
     for (int k = 0; k < RecordsEach; ++k) {
         RecordRows::TypeRow type;
         type.medType = QStringLiteral("记录%1").arg(k, 2, 10, QLatin1Char('0'));
@@ -58,10 +72,11 @@ void fill(const QSqlDatabase& db)
         const QString id = QString::number(200000 + i);
         const QString name = QStringLiteral("病人%1").arg(i);
         const QString doctor = QStringLiteral("医生%1").arg(i % 20);
-        const QString inDate = now.addDays(-(i % 10)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        for (const QVariant& v : {QVariant(id), QVariant(name), QVariant(doctor),
-                                  QVariant(QString::number(i + 1)), QVariant(QStringLiteral("0")),
-                                  QVariant(Office), QVariant(inDate)})
+        const QString inDate =
+            now.addDays(-(i % 10)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        for (const QVariant& v :
+             {QVariant(id), QVariant(name), QVariant(doctor), QVariant(QString::number(i + 1)),
+              QVariant(QStringLiteral("0")), QVariant(Office), QVariant(inDate)})
             patient.addBindValue(v);
         if (!patient.exec())
             qFatal("insert patient failed");
@@ -73,9 +88,9 @@ void fill(const QSqlDatabase& db)
                   QVariant(QStringLiteral("医")),
                   QVariant(k % 5 == 0 ? QStringLiteral("7") : QStringLiteral("1")),
                   QVariant(inDate),
-                  QVariant(length == 0 ? QStringLiteral("无内容") : QStringLiteral("<略>")),
-                  QVariant(now.addSecs(-3600 * ((i * 7 + k * 5) % 96)).toString(
-                      QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
+                  QVariant(length == 0 ? QStringLiteral("无内容") : storedText(length)),
+                  QVariant(now.addSecs(-3600 * ((i * 7 + k * 5) % 96))
+                               .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
                   QVariant(doctor), QVariant(length),
                   QVariant(k % 5 == 0 && i % 3 == 0 ? QStringLiteral("1") : QStringLiteral("0")),
                   QVariant(0)})
@@ -121,10 +136,11 @@ const TwoVersions& versions()
         int n = 0;
         while (d.GetPageCount() < 20) {
             for (int k = 0; k < 10; ++k, ++n) {
-                d.InsertText(QStringLiteral(
-                                 "第%1段：患者胸闷、胸痛较前缓解，无发热，饮食睡眠可，二便正常。查体："
-                                 "神志清，双肺呼吸音清，心率72次/分，律齐，双下肢无水肿。继续目前治疗。")
-                                 .arg(n));
+                d.InsertText(
+                    QStringLiteral(
+                        "第%1段：患者胸闷、胸痛较前缓解，无发热，饮食睡眠可，二便正常。查体："
+                        "神志清，双肺呼吸音清，心率72次/分，律齐，双下肢无水肿。继续目前治疗。")
+                        .arg(n));
                 d.InsertParagraphBreak();
             }
         }

@@ -135,7 +135,7 @@ void addSaveHistory(const QSqlDatabase& db, const SqlDialect& dialect)
 // every save writes the length of its plain text, and submitting writes its time. Rows saved before
 // have no length yet; the ones never written are known to be empty now, the others are measured
 // once when the worklist first meets them.
-void addWorklistColumns(const QSqlDatabase& db, const SqlDialect&)
+void addWorklistColumns(const QSqlDatabase& db, const SqlDialect& dialect)
 {
     Sql::exec(db, QStringLiteral("ALTER TABLE EH_MedNote ADD COLUMN PlainLength integer"));
     Sql::exec(db, QStringLiteral("ALTER TABLE EH_MedNote ADD COLUMN SubmitTime text"));
@@ -145,6 +145,15 @@ void addWorklistColumns(const QSqlDatabase& db, const SqlDialect&)
               {QStringLiteral("无内容")});
     Sql::exec(db, QStringLiteral("CREATE INDEX EH_MedNoteHistory_PatNo ON EH_MedNoteHistory "
                                  "(PatNo, SaveSeq)"));
+    // SQLite keeps a record's text inside its row, before the columns added since: reading those
+    // steps over the whole text. The worklist's columns are kept in an index of their own, so that
+    // it never touches the texts. PostgreSQL stores long texts apart and needs no such index.
+    if (!dialect.isPostgres())
+        Sql::exec(db,
+                  QStringLiteral(
+                      "CREATE INDEX EH_MedNote_Worklist ON EH_MedNote (PatId, DocNurse, MedType, "
+                      "Traces, RegDate, RW, Submit, SubmitTime, SuperiorDoc, SupSaveDataTime, "
+                      "LastDateTime, LastPrnName, LastPrnDataTime, SaveSeq, PlainLength)"));
 }
 
 const QList<Migration>& migrations()

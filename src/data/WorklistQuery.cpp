@@ -5,6 +5,12 @@
 
 namespace WorklistQuery {
 
+namespace {
+// Only rows that may be listed are read: locked, short or unmeasured, submitted, or printed.
+// A ward's records are mostly written, so this keeps the list's reading small.
+constexpr int NearlyEmptyBelow = 200;
+} // namespace
+
 QList<Row> read(const QSqlDatabase& db, const QString& office, const QString& doctor,
                 bool wholeDepartment)
 {
@@ -17,8 +23,15 @@ QList<Row> read(const QSqlDatabase& db, const QString& office, const QString& do
         "JOIN EH_PatBasInf p ON p.PatId = n.PatId AND p.PigeonholeTag = ? AND p.MedOffice = ? "
         "LEFT JOIN EH_MedType t ON t.MedType = n.MedType "
         "LEFT JOIN EH_User u ON u.MedOffice = p.MedOffice AND u.UserName = p.MainDoctor "
-        "WHERE n.DocNurse = ?");
-    QVariantList args{QStringLiteral("0"), office.trimmed(), QStringLiteral("医")};
+        "WHERE n.DocNurse = ? AND (trim(n.RW) = ? OR n.PlainLength IS NULL OR "
+        "n.PlainLength < ? OR trim(n.Submit) = ? OR trim(n.LastPrnDataTime) <> ?)");
+    QVariantList args{QStringLiteral("0"),
+                      office.trimmed(),
+                      QStringLiteral("医"),
+                      QStringLiteral("R"),
+                      NearlyEmptyBelow,
+                      QStringLiteral("1"),
+                      QString()};
     if (!wholeDepartment) {
         sql += QStringLiteral(" AND p.MainDoctor = ?");
         args << doctor.trimmed();
@@ -28,7 +41,8 @@ QList<Row> read(const QSqlDatabase& db, const QString& office, const QString& do
     QList<Row> rows;
     int lastPatNo = -1;
     while (q.next()) {
-        const QSqlRecord r = q.record();
+        // Read by position: a record object per row costs more than the row itself.
+        const QSqlQuery& r = q;
         Row row;
         row.patNo = r.value(0).toInt();
         // A type name kept twice by other programs must not list its records twice.

@@ -37,8 +37,10 @@ struct Row
     QString completionDeadline;         // a limit stored as the date-time itself
 };
 
-// The records of the in-hospital patients of `office`: of every attending doctor when
-// wholeDepartment, else only of `doctor`'s patients. Throws DbError.
+// The records of the in-hospital patients of `office` that may need work: of every attending
+// doctor when wholeDepartment, else only of `doctor`'s patients. Records written through (a plain
+// length of 200 or more), not locked, not submitted and never printed are left out. Throws
+// DbError.
 QList<Row> read(const QSqlDatabase& db, const QString& office, const QString& doctor,
                 bool wholeDepartment);
 

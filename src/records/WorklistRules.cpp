@@ -17,16 +17,19 @@ std::optional<int> number(const QString& text)
     return ok ? std::optional<int>(n) : std::nullopt;
 }
 
-QDateTime deadlineOf(const WorklistQuery::Row& row)
+// The limit in wall seconds: the database's clock and the stored times are the ward's local
+// time, compared as they read.
+std::optional<qint64> deadlineOf(const WorklistQuery::Row& row)
 {
     if (!row.typeFound || !RecordStates::limited(row.limit))
-        return {};
+        return std::nullopt;
     if (row.completionHours) {
-        const QDateTime created = DateTimeText::parse(row.regDate);
-        return created.isValid() ? created.addSecs(qint64(*row.completionHours) * 3600)
-                                 : QDateTime();
+        const std::optional<qint64> created = DateTimeText::wallSeconds(row.regDate);
+        if (!created)
+            return std::nullopt;
+        return *created + qint64(*row.completionHours) * 3600;
     }
-    return DateTimeText::parse(row.completionDeadline);
+    return DateTimeText::wallSeconds(row.completionDeadline);
 }
 
 bool reviewed(const WorklistQuery::Row& row)
@@ -64,19 +67,23 @@ bool inScope(const Viewer& viewer, const WorklistQuery::Row& row)
 
 std::optional<Item> classify(const WorklistQuery::Row& row, const QString& now)
 {
+    return classify(row, DateTimeText::wallSeconds(now));
+}
+
+std::optional<Item> classify(const WorklistQuery::Row& row, std::optional<qint64> current)
+{
     Item item;
     item.row = row;
-    const QDateTime current = DateTimeText::parse(now);
-    const QDateTime deadline = deadlineOf(row);
-    if (deadline.isValid() && current.isValid())
-        item.secondsLeft = current.secsTo(deadline);
+    const std::optional<qint64> deadline = deadlineOf(row);
+    if (deadline && current)
+        item.secondsLeft = *deadline - *current;
     const bool nearlyEmpty = row.plainLength && *row.plainLength < NearlyEmptyLength;
     if (RecordStates::timeLock(row.rw) == RecordStates::TimeLock::Locked) {
         item.state = State::Locked;
         return item;
     }
-    if (nearlyEmpty && deadline.isValid() && current.isValid()) {
-        item.state = current > deadline ? State::Overdue : State::Due;
+    if (nearlyEmpty && deadline && current) {
+        item.state = *current > *deadline ? State::Overdue : State::Due;
         return item;
     }
     item.secondsLeft = 0;
@@ -97,10 +104,11 @@ std::optional<Item> classify(const WorklistQuery::Row& row, const QString& now)
 QList<Item> build(const QList<WorklistQuery::Row>& rows, const Viewer& viewer, const QString& now)
 {
     QList<Item> items;
+    const std::optional<qint64> current = DateTimeText::wallSeconds(now);
     for (const WorklistQuery::Row& row : rows) {
         if (!inScope(viewer, row))
             continue;
-        if (std::optional<Item> item = classify(row, now))
+        if (std::optional<Item> item = classify(row, current))
             items << *item;
     }
     // Red ones first, the longest overdue on top; then the due ones by time left; then the rest.

@@ -45,6 +45,8 @@ bool inScope(const Viewer& viewer, const WorklistQuery::Row& row);
 
 // What the record asks for at `now` (canonical text, the database's clock); nullopt: nothing.
 std::optional<Item> classify(const WorklistQuery::Row& row, const QString& now);
+// The same with the time already read (DateTimeText::wallSeconds).
+std::optional<Item> classify(const WorklistQuery::Row& row, std::optional<qint64> now);
 
 // The viewer's list: red first (longest overdue on top), then by time left, then the waiting.
 QList<Item> build(const QList<WorklistQuery::Row>& rows, const Viewer& viewer, const QString& now);

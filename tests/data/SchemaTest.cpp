@@ -15,11 +15,14 @@ TEST_P(SchemaTest, new_database_stands_at_latest_version_and_rerun_is_harmless)
     EXPECT_EQ(Schema::currentVersion(db()), Schema::latestVersion());
     Sql::exec(db(), QStringLiteral("INSERT INTO EH_System (Type, Parameter) VALUES (?, ?)"),
               {QStringLiteral("a"), QStringLiteral("b")});
+    // Version numbers may leave gaps; a rerun records none of them again.
+    const int recorded =
+        Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM schema_version")).toInt();
     Schema::upgrade(db());
     EXPECT_EQ(Schema::currentVersion(db()), Schema::latestVersion());
     EXPECT_EQ(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM EH_System")).toInt(), 1);
     EXPECT_EQ(Sql::scalar(db(), QStringLiteral("SELECT count(*) FROM schema_version")).toInt(),
-              Schema::latestVersion());
+              recorded);
 }
 
 TEST_P(SchemaTest, tables_keep_their_names_and_columns_read_by_name)

@@ -101,7 +101,8 @@ int load(Station& s, Recorder& said, int seconds, const QStringList& records)
     int n = 0;
     while (run.elapsed() < qint64(seconds) * 1000) {
         const QStringList key =
-            records[int(QRandomGenerator::global()->bounded(records.size()))].split(QLatin1Char('/'));
+            records[int(QRandomGenerator::global()->bounded(records.size()))].split(
+                QLatin1Char('/'));
         said.last.clear();
         said.errors = false;
         s.ctx.setOpenRequest(QString());
@@ -144,15 +145,12 @@ int load(Station& s, Recorder& said, int seconds, const QStringList& records)
         s.session->close();
         pause(200, 1500);
     }
-    const QJsonObject out{{QStringLiteral("user"), s.ctx.Operator},
-                          {QStringLiteral("saves"), saves},
-                          {QStringLiteral("conflicts"), conflicts},
-                          {QStringLiteral("refused"), refused},
-                          {QStringLiteral("errors"), errors},
-                          {QStringLiteral("openMs"), openMs},
-                          {QStringLiteral("saveMs"), saveMs},
-                          {QStringLiteral("saved"), saved},
-                          {QStringLiteral("errorAt"), errorAt}};
+    const QJsonObject out{
+        {QStringLiteral("user"), s.ctx.Operator}, {QStringLiteral("saves"), saves},
+        {QStringLiteral("conflicts"), conflicts}, {QStringLiteral("refused"), refused},
+        {QStringLiteral("errors"), errors},       {QStringLiteral("openMs"), openMs},
+        {QStringLiteral("saveMs"), saveMs},       {QStringLiteral("saved"), saved},
+        {QStringLiteral("errorAt"), errorAt}};
     std::printf("%s\n", QJsonDocument(out).toJson(QJsonDocument::Compact).constData());
     std::fflush(stdout);
     return 0;
@@ -181,8 +179,8 @@ int main(int argc, char** argv)
     Station s;
     try {
         s.db = Database::open(*settings, false);
-        const LoginService::Outcome login = LoginService::check(
-            s.db, office, user, qEnvironmentVariable("LARKWELL_PASSWORD"));
+        const LoginService::Outcome login =
+            LoginService::check(s.db, office, user, qEnvironmentVariable("LARKWELL_PASSWORD"));
         if (login != LoginService::Outcome::LoggedIn)
             return fail(LoginService::message(login));
         WorkContextLoader::loadOperator(s.ctx, s.db, office, user);
@@ -196,9 +194,9 @@ int main(int argc, char** argv)
             s.session->open();
     });
     s.session->setDraftOffer([](const Draft&) { return RecordSession::DraftChoice::Keep; });
-    s.session->setDraftInterval(
-        option(args, QStringLiteral("--draft-interval-ms"), QString::number(RecordSession::DraftIntervalMs))
-            .toInt());
+    s.session->setDraftInterval(option(args, QStringLiteral("--draft-interval-ms"),
+                                       QString::number(RecordSession::DraftIntervalMs))
+                                    .toInt());
 
     const int edit = int(args.indexOf(QStringLiteral("--edit")));
     if (edit >= 0 && edit + 3 < args.size()) {
@@ -214,8 +212,10 @@ int main(int argc, char** argv)
     }
     const QString seconds = option(args, QStringLiteral("--load"));
     if (!seconds.isEmpty())
-        return load(s, said, seconds.toInt(),
-                    option(args, QStringLiteral("--records")).split(QLatin1Char(','), Qt::SkipEmptyParts));
-    return fail(QStringLiteral("用法：larkwell_station --database 地址 --data-dir 目录 --office 科室 "
-                               "--user 用户 (--edit 住院号 病历类型 文字 | --load 秒数 --records 住院号/类型,...)"));
+        return load(
+            s, said, seconds.toInt(),
+            option(args, QStringLiteral("--records")).split(QLatin1Char(','), Qt::SkipEmptyParts));
+    return fail(QStringLiteral(
+        "用法：larkwell_station --database 地址 --data-dir 目录 --office 科室 "
+        "--user 用户 (--edit 住院号 病历类型 文字 | --load 秒数 --records 住院号/类型,...)"));
 }

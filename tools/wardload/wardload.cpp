@@ -117,7 +117,8 @@ int main(int argc, char** argv)
     const int stations = option(args, QStringLiteral("--stations"), QStringLiteral("20")).toInt();
     const int seconds = option(args, QStringLiteral("--seconds"), QStringLiteral("150")).toInt();
     const int patients = option(args, QStringLiteral("--patients"), QStringLiteral("10")).toInt();
-    const int restartAfter = option(args, QStringLiteral("--restart-after"), QStringLiteral("0")).toInt();
+    const int restartAfter =
+        option(args, QStringLiteral("--restart-after"), QStringLiteral("0")).toInt();
     const QString pgDir = option(args, QStringLiteral("--pg-dir"));
     QString error;
     std::optional<ConnectionSettings> settings = ConnectionSettings::parse(address, &error);
@@ -126,7 +127,8 @@ int main(int argc, char** argv)
         return 2;
     }
     if (restartAfter > 0 && pgDir.isEmpty()) {
-        std::fprintf(stderr, "--restart-after needs --pg-dir of a scripts/pg-test-server.sh server\n");
+        std::fprintf(stderr,
+                     "--restart-after needs --pg-dir of a scripts/pg-test-server.sh server\n");
         return 2;
     }
     settings->password = qEnvironmentVariable("PGPASSWORD");
@@ -238,9 +240,10 @@ int main(int argc, char** argv)
     }
     // Every step of every record's chain is one save: no SaveSeq replaced twice, none skipped.
     const QList<QSqlRecord> chains = Sql::rows(
-        db, QStringLiteral("SELECT n.PatNo, n.SaveSeq, count(h.id) AS kept, count(DISTINCT "
-                           "h.SaveSeq) AS steps FROM EH_MedNote n LEFT JOIN EH_MedNoteHistory h ON "
-                           "h.PatNo = n.PatNo WHERE n.PatId LIKE ? GROUP BY n.PatNo, n.SaveSeq"),
+        db,
+        QStringLiteral("SELECT n.PatNo, n.SaveSeq, count(h.id) AS kept, count(DISTINCT "
+                       "h.SaveSeq) AS steps FROM EH_MedNote n LEFT JOIN EH_MedNoteHistory h ON "
+                       "h.PatNo = n.PatNo WHERE n.PatId LIKE ? GROUP BY n.PatNo, n.SaveSeq"),
         {QStringLiteral("L%")});
     int broken = 0, stored = 0;
     for (const QSqlRecord& r : chains) {
@@ -250,10 +253,11 @@ int main(int argc, char** argv)
             ++broken;
     }
     std::printf("stations %d, %d s, %d shared records%s\n", stations, seconds, int(records.size()),
-                restartAfter > 0 ? qPrintable(QStringLiteral(", server restarted after %1 s (down %2 s)")
-                                                  .arg(restartAfter)
-                                                  .arg((resumeAt - haltAt) / 1000.0, 0, 'f', 1))
-                                 : "");
+                restartAfter > 0
+                    ? qPrintable(QStringLiteral(", server restarted after %1 s (down %2 s)")
+                                     .arg(restartAfter)
+                                     .arg((resumeAt - haltAt) / 1000.0, 0, 'f', 1))
+                    : "");
     std::printf("saves %d (stored %d), conflicts refused %d, other refusals %d, errors %d, "
                 "stations without a result %d\n",
                 saves, stored, conflicts, refused, errors, failed);
