@@ -10,11 +10,14 @@
 #include "editor/EditorFonts.h"
 #include "patients/PatientNavigator.h"
 #include "patients/PatientTreeWidget.h"
+#include "records/RecordSession.h"
+#include "records/VersionsWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,6 +59,10 @@ int main(int argc, char** argv)
     QTest::qWaitForWindowExposed(&main);
     QTest::qWait(50);
     main.grab().save(out + QStringLiteral("/main.png"));
+    main.setCurrentPage(MainWindow::Page::Worklist);
+    QTest::qWait(50);
+    main.grab().save(out + QStringLiteral("/worklist.png"));
+    main.setCurrentPage(MainWindow::Page::Editor);
 
     // The whole department, with the second patient selected.
     for (QRadioButton* b : main.findChildren<QRadioButton*>())
@@ -96,6 +103,20 @@ int main(int argc, char** argv)
         chief.editor()->InsertText(QStringLiteral("【上级医师补充】同意目前诊断，加强抗凝治疗。"));
         QTest::qWait(50);
         chief.grab().save(out + QStringLiteral("/record_superior.png"));
+
+        // Its versions, the one before the current text compared with it.
+        VersionsWindow versions(Database::shared(), *chief.session(),
+                                Sql::text(traced, QStringLiteral("PatId")),
+                                Sql::text(traced, QStringLiteral("MedType")));
+        versions.reload();
+        if (versions.versions().size() > 1) {
+            versions.table()->selectRow(1);
+            versions.compareChosen();
+        }
+        versions.show();
+        QTest::qWaitForWindowExposed(&versions);
+        QTest::qWait(50);
+        versions.grab().save(out + QStringLiteral("/versions.png"));
     }
     return 0;
 }
