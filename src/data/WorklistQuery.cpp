@@ -79,7 +79,7 @@ QList<Row> read(const QSqlDatabase& db, const QString& office, const QString& do
             row.completionHours = hours;
         else if (DateTimeText::parse(completion).isValid())
             row.completionDeadline = DateTimeText::format(DateTimeText::parse(completion));
-        rows << row;
+        rows.append(std::move(row));
     }
     Sql::checkRead(db, q);
     return rows;

@@ -4,7 +4,7 @@
 #include "data/RecordStates.h"
 
 #include <algorithm>
-#include <tuple>
+#include <vector>
 
 namespace WorklistRules {
 
@@ -103,23 +103,39 @@ std::optional<Item> classify(const WorklistQuery::Row& row, std::optional<qint64
 
 QList<Item> build(const QList<WorklistQuery::Row>& rows, const Viewer& viewer, const QString& now)
 {
-    QList<Item> items;
+    std::vector<Item> found;
     const std::optional<qint64> current = DateTimeText::wallSeconds(now);
     for (const WorklistQuery::Row& row : rows) {
         if (!inScope(viewer, row))
             continue;
         if (std::optional<Item> item = classify(row, current))
-            items << *item;
+            found.push_back(std::move(*item));
     }
     // Red ones first, the longest overdue on top; then the due ones by time left; then the rest.
-    const auto key = [](const Item& i) {
-        const bool timed = i.red() || i.state == State::Due;
-        return std::make_tuple(i.red() ? 0 : 1, i.red() ? 0 : rank(i.state),
-                               timed ? i.secondsLeft : 0, i.row.bedNumber, i.row.patId,
-                               i.row.medType);
+    const auto group = [](const Item& i) { return i.red() ? 0 : rank(i.state); };
+    const auto left = [](const Item& i) {
+        return i.red() || i.state == State::Due ? i.secondsLeft : 0;
     };
-    std::stable_sort(items.begin(), items.end(),
-                     [&](const Item& a, const Item& b) { return key(a) < key(b); });
+    std::vector<int> order(found.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+        const Item& a = found[size_t(x)];
+        const Item& b = found[size_t(y)];
+        if (group(a) != group(b))
+            return group(a) < group(b);
+        if (left(a) != left(b))
+            return left(a) < left(b);
+        if (const int c = a.row.bedNumber.compare(b.row.bedNumber))
+            return c < 0;
+        if (const int c = a.row.patId.compare(b.row.patId))
+            return c < 0;
+        return a.row.medType < b.row.medType;
+    });
+    QList<Item> items;
+    items.reserve(qsizetype(found.size()));
+    for (int i : order)
+        items.append(std::move(found[size_t(i)]));
     return items;
 }
 
