@@ -7,6 +7,7 @@
 #include "core/DateTimeText.h"
 #include "core/LocalConfig.h"
 #include "data/PasswordHash.h"
+#include "data/RecordRows.h"
 #include "data/Sql.h"
 #include "data/seed/DeliveredRows.h"
 #include "data/seed/DemoWard.h"
@@ -349,4 +350,31 @@ TEST_F(DemoWardWindowTest, worklist_shows_the_overdue_record_counts_it_and_opens
     EXPECT_EQ(w->context().PatName, QStringLiteral("杨淑芬"));
     EXPECT_EQ(w->context().MedType, QStringLiteral("首次病程记录"));
     EXPECT_EQ(w->session()->lockNotice(), RecordSession::OverdueNotice);
+}
+
+// The status bar's count follows the database while the program runs: a record that is overdue
+// is counted at the next refresh, without any click.
+TEST_F(DemoWardWindowTest, the_overdue_count_in_the_status_bar_refreshes_by_itself)
+{
+    auto w = showFor(QStringLiteral("孙浩然"));
+    const int before = WorklistRules::overdueCount(w->worklistPage()->items());
+    ASSERT_EQ(w->statusText(MainWindow::StatusPanel::Spare1), WorklistPage::overdueText(before));
+    // A record added at another workstation two days ago and never written.
+    RecordRows::TypeRow type;
+    type.medType = QStringLiteral("晨间记录");
+    type.limited = true;
+    type.completionHours = 24;
+    RecordRows::insertType(db(), type);
+    RecordRows::RecordRow record;
+    record.patId = patId(QStringLiteral("杨淑芬"));
+    record.patName = QStringLiteral("杨淑芬");
+    record.medType = type.medType;
+    record.mainDoctor = QStringLiteral("孙浩然");
+    record.regDate = DateTimeText::format(QDateTime::currentDateTime().addDays(-2));
+    RecordRows::insertRecord(db(), record);
+    w->worklistPage()->startRefresh(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return w->statusText(MainWindow::StatusPanel::Spare1) ==
+               WorklistPage::overdueText(before + 1);
+    }));
 }
