@@ -113,7 +113,8 @@ void BM_WorklistDepartment(benchmark::State& state)
     const BenchDatabases::Engine& e = databases().engine(int(state.range(0)));
     qsizetype items = 0;
     for (auto _ : state)
-        items = Worklist::load(e.db, Office, {QStringLiteral("主任"), QStringLiteral("9")}).size();
+        items =
+            Worklist::load(e.db, Office, {QStringLiteral("主任"), QStringLiteral("9"), {}}).size();
     state.SetLabel(QStringLiteral("%1, %2 records, %3 listed")
                        .arg(e.name)
                        .arg(Patients * RecordsEach)

@@ -78,6 +78,25 @@ std::optional<Draft> read(const QString& patId, const QString& medType)
     return d;
 }
 
+QStringList recordsOf(const QString& operatorName)
+{
+    QStringList out;
+    const QDir dir(folder());
+    for (const QString& name : dir.entryList({QStringLiteral("*.draft")}, QDir::Files)) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject o = QJsonDocument::fromJson(file.readAll()).object();
+        const QString patId = o.value(QStringLiteral("patId")).toString();
+        const QString medType = o.value(QStringLiteral("medType")).toString();
+        // Only a file under its own record's name is that record's draft.
+        if (o.value(QStringLiteral("operator")).toString() == operatorName.trimmed() &&
+            fileFor(patId, medType) == dir.filePath(name))
+            out << patId + QLatin1Char('\n') + medType;
+    }
+    return out;
+}
+
 void remove(const QString& patId, const QString& medType)
 {
     QFile::remove(fileFor(patId, medType));

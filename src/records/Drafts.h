@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The unsaved text of an open record, kept in the data folder so that a crash or a power cut
@@ -27,5 +28,7 @@ bool write(const Draft& draft, QString* error = nullptr);
 // The record's draft; nullopt when there is none, or it is not a draft of this record.
 std::optional<Draft> read(const QString& patId, const QString& medType);
 void remove(const QString& patId, const QString& medType);
+// The records `operatorName` left drafts of at this workstation, as "PatId\nMedType".
+QStringList recordsOf(const QString& operatorName);
 
 } // namespace Drafts

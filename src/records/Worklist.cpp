@@ -3,6 +3,7 @@
 #include "data/Records.h"
 #include "data/Sql.h"
 #include "editor/HeadlessDocument.h"
+#include "records/Drafts.h"
 
 #include <QHash>
 
@@ -20,8 +21,10 @@ int plainLength(const QString& stored)
 }
 
 QList<WorklistRules::Item> load(const QSqlDatabase& db, const QString& office,
-                                const WorklistRules::Viewer& viewer)
+                                const WorklistRules::Viewer& who)
 {
+    WorklistRules::Viewer viewer = who;
+    viewer.drafts = Drafts::recordsOf(viewer.name);
     const QString now = Records::databaseNow(db);
     QList<WorklistQuery::Row> rows = WorklistQuery::read(db, office, viewer.name, true);
     QHash<int, int> unmeasured; // PatNo -> index in rows

@@ -41,7 +41,8 @@ WorklistPage::WorklistPage(QSqlDatabase db, WorkContext& ctx, RecordSession& ses
         // A refresh in the background stays silent: a server away now and then is not the
         // doctor's business until he asks for the list.
         try {
-            show(Worklist::load(m_db, m_ctx.OperatorOffice, {m_ctx.Operator, m_ctx.OperatorLevel}));
+            show(Worklist::load(m_db, m_ctx.OperatorOffice,
+                                {m_ctx.Operator, m_ctx.OperatorLevel, {}}));
         } catch (const DbError&) {
         }
     });
@@ -60,7 +61,8 @@ void WorklistPage::startRefresh(int intervalMs)
 bool WorklistPage::reload()
 {
     const auto items = Messages::catchDbError([&] {
-        return Worklist::load(m_db, m_ctx.OperatorOffice, {m_ctx.Operator, m_ctx.OperatorLevel});
+        return Worklist::load(m_db, m_ctx.OperatorOffice,
+                              {m_ctx.Operator, m_ctx.OperatorLevel, {}});
     });
     if (!items)
         return false;

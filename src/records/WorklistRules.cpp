@@ -3,6 +3,7 @@
 #include "core/DateTimeText.h"
 #include "data/RecordStates.h"
 
+#include <QSet>
 #include <algorithm>
 #include <vector>
 
@@ -70,7 +71,8 @@ std::optional<Item> classify(const WorklistQuery::Row& row, const QString& now)
     return classify(row, DateTimeText::wallSeconds(now));
 }
 
-std::optional<Item> classify(const WorklistQuery::Row& row, std::optional<qint64> current)
+std::optional<Item> classify(const WorklistQuery::Row& row, std::optional<qint64> current,
+                             bool draft)
 {
     Item item;
     item.row = row;
@@ -93,6 +95,10 @@ std::optional<Item> classify(const WorklistQuery::Row& row, std::optional<qint64
         item.state = State::AwaitingReview;
         return item;
     }
+    if (draft && !row.lastPrnDataTime.isEmpty()) {
+        item.state = State::PrintedUnsaved;
+        return item;
+    }
     const QString lastSave = std::max(row.lastDateTime, row.supSaveDataTime);
     if (!row.lastPrnDataTime.isEmpty() && lastSave > row.lastPrnDataTime) {
         item.state = State::ChangedSincePrint;
@@ -105,10 +111,13 @@ QList<Item> build(const QList<WorklistQuery::Row>& rows, const Viewer& viewer, c
 {
     std::vector<Item> found;
     const std::optional<qint64> current = DateTimeText::wallSeconds(now);
+    const QSet<QString> drafts(viewer.drafts.begin(), viewer.drafts.end());
     for (const WorklistQuery::Row& row : rows) {
         if (!inScope(viewer, row))
             continue;
-        if (std::optional<Item> item = classify(row, current))
+        const bool draft =
+            !drafts.isEmpty() && drafts.contains(row.patId + QLatin1Char('\n') + row.medType);
+        if (std::optional<Item> item = classify(row, current, draft))
             found.push_back(std::move(*item));
     }
     // Red ones first, the longest overdue on top; then the due ones by time left; then the rest.
@@ -156,6 +165,8 @@ QString stateText(const Item& item)
                                                      : QStringLiteral("内容过少");
     case State::AwaitingReview:
         return QStringLiteral("已提交，待上级审阅");
+    case State::PrintedUnsaved:
+        return QStringLiteral("已打印，有未保存的修改（草稿）");
     case State::ChangedSincePrint:
         return QStringLiteral("打印后有修改，未重新打印");
     }

@@ -21,6 +21,7 @@ enum class State
     Overdue,           // its time ran out while it is nearly empty
     Due,               // nearly empty, time left
     AwaitingReview,    // submitted, the superior has not saved it since
+    PrintedUnsaved,    // printed, and the viewer has unsaved edits of it here (a draft)
     ChangedSincePrint, // saved again after its last print: the paper lacks the changes
 };
 
@@ -28,6 +29,8 @@ struct Viewer
 {
     QString name;
     QString level; // Distinction, compared as a number
+    // The records he has unsaved edits of at this workstation (drafts), as "PatId\nMedType".
+    QStringList drafts;
 };
 
 struct Item
@@ -45,8 +48,10 @@ bool inScope(const Viewer& viewer, const WorklistQuery::Row& row);
 
 // What the record asks for at `now` (canonical text, the database's clock); nullopt: nothing.
 std::optional<Item> classify(const WorklistQuery::Row& row, const QString& now);
-// The same with the time already read (DateTimeText::wallSeconds).
-std::optional<Item> classify(const WorklistQuery::Row& row, std::optional<qint64> now);
+// The same with the time already read (DateTimeText::wallSeconds), and whether the viewer has a
+// draft of the record.
+std::optional<Item> classify(const WorklistQuery::Row& row, std::optional<qint64> now,
+                             bool draft = false);
 
 // The viewer's list: red first (longest overdue on top), then by time left, then the waiting.
 QList<Item> build(const QList<WorklistQuery::Row>& rows, const Viewer& viewer, const QString& now);

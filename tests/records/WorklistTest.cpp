@@ -2,7 +2,9 @@
 #include "support/QtPrinters.h"
 #include "support/TestDatabase.h"
 
+#include "core/DateTimeText.h"
 #include "data/Records.h"
+#include "records/Drafts.h"
 #include "records/Worklist.h"
 #include "records/WorklistRules.h"
 
@@ -108,6 +110,13 @@ TEST(WorklistRulesTest, states_and_time_left_as_the_database_clock_moves)
              r.lastDateTime = QStringLiteral("2026-12-10 09:10:00");
          },
          "2026-12-10 10:00:00", State::ChangedSincePrint, 0, ""},
+        {"printed, edits of it unsaved here",
+         [](auto& r) {
+             r.plainLength = 800;
+             r.lastPrnName = QStringLiteral("吴医生");
+             r.lastPrnDataTime = QStringLiteral("2026-12-10 09:20:00");
+         },
+         "2026-12-10 10:00:00", State::PrintedUnsaved, 0, ""},
         {"printed after its last save",
          [](auto& r) {
              r.plainLength = 800;
@@ -121,8 +130,11 @@ TEST(WorklistRulesTest, states_and_time_left_as_the_database_clock_moves)
         SCOPED_TRACE(c.name);
         WorklistQuery::Row row = dueRecord();
         c.change(row);
-        const std::optional<WorklistRules::Item> item =
-            WorklistRules::classify(row, QString::fromLatin1(c.now));
+        // A draft of the record counts only together with a print.
+        const bool draft =
+            *c.state == State::PrintedUnsaved || std::string(c.name) == "just created";
+        const std::optional<WorklistRules::Item> item = WorklistRules::classify(
+            row, DateTimeText::wallSeconds(QString::fromLatin1(c.now)), draft);
         ASSERT_EQ(item.has_value(), c.state.has_value());
         if (!item)
             continue;
@@ -167,7 +179,7 @@ TEST(WorklistRulesTest, scope_order_and_overdue_count)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.viewer) + " " + c.level);
         const QList<WorklistRules::Item> items = WorklistRules::build(
-            rows, {QString::fromUtf8(c.viewer), QString::fromLatin1(c.level)}, now);
+            rows, {QString::fromUtf8(c.viewer), QString::fromLatin1(c.level), {}}, now);
         QStringList beds;
         for (const WorklistRules::Item& i : items)
             beds << i.row.bedNumber;
@@ -211,7 +223,7 @@ protected:
     QList<WorklistRules::Item> load(const char* who, const char* level)
     {
         return Worklist::load(db(), QStringLiteral("心内科"),
-                              {QString::fromUtf8(who), QString::fromLatin1(level)});
+                              {QString::fromUtf8(who), QString::fromLatin1(level), {}});
     }
     static QStringList listed(const QList<WorklistRules::Item>& items)
     {
@@ -278,6 +290,21 @@ TEST_P(WorklistTest, a_lock_makes_the_record_red_and_an_unreadable_text_is_not_k
                                            "AND MedType = ?"),
                             {QStringLiteral("1001"), QStringLiteral("讨论记录")})
                     .isNull());
+}
+
+// Unsaved edits of a printed record, kept as a draft at this workstation, list it for their writer.
+TEST_P(WorklistTest, a_printed_record_with_a_draft_is_listed_for_the_draft_s_writer)
+{
+    Records::markPrinted(db(), QStringLiteral("1001"), QStringLiteral("讨论记录"),
+                         QStringLiteral("吴医生"), QStringLiteral("2000-01-01 00:00:00"),
+                         QStringLiteral("2"));
+    ASSERT_TRUE(Drafts::write({QStringLiteral("1001"), QStringLiteral("讨论记录"),
+                               QStringLiteral("吴医生"), QStringLiteral("2026-12-13 08:00:00"), 0,
+                               documentText(QStringLiteral("改了一半"))}));
+    EXPECT_EQ(listed(load("吴医生", "7")),
+              (QStringList{QStringLiteral("1001/入院记录/待书写"),
+                           QStringLiteral("1001/讨论记录/已打印，有未保存的修改（草稿）")}));
+    EXPECT_EQ(listed(load("周主任", "9")), QStringList{QStringLiteral("1001/入院记录/待书写")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WorklistTest, testing::ValuesIn(allEngines()), EngineName());
