@@ -132,7 +132,7 @@ TEST(WorklistRulesTest, states_and_time_left_as_the_database_clock_moves)
         c.change(row);
         // A draft of the record counts only together with a print.
         const bool draft =
-            *c.state == State::PrintedUnsaved || std::string(c.name) == "just created";
+            c.state == State::PrintedUnsaved || std::string(c.name) == "just created";
         const std::optional<WorklistRules::Item> item = WorklistRules::classify(
             row, DateTimeText::wallSeconds(QString::fromLatin1(c.now)), draft);
         ASSERT_EQ(item.has_value(), c.state.has_value());
