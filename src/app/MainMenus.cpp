@@ -36,6 +36,7 @@ const QList<Entry>& menuEntries()
         e(Command::Transfer, "病历", "病人转科"),
         separator("病历"),
         e(Command::Worklist, "病历", "工作进度"),
+        e(Command::History, "病历", "历史版本"),
         e(Command::AddRecordTypes, "病历", "增加类型"),
         e(Command::Templates, "病历", "模板管理"),
         e(Command::WritingAssistant, "病历", "书写助手"),

@@ -22,6 +22,8 @@
 #include "records/RecordCommands.h"
 #include "records/RecordSession.h"
 #include "records/ReferencePage.h"
+#include "records/VersionsWindow.h"
+#include "records/WorklistPage.h"
 #include "templates/PlaceholderFill.h"
 #include "templates/TemplateWindows.h"
 #include "templates/WritingAids.h"
@@ -53,6 +55,8 @@ namespace {
 constexpr int LeftColumnWidth = 221;
 constexpr int TreePagerHeight = 399;
 constexpr int LowerPagerHeight = 220;
+// The overdue count of the status bar follows the clock of the database within this.
+constexpr int WorklistRefreshMs = 60 * 1000;
 
 // The empty desk behind the editor and the patient cards.
 class DeskBackground : public QWidget
@@ -165,7 +169,22 @@ MainWindow::MainWindow(QSqlDatabase db, const QString& office, const QString& us
     WritingAids::connect(*this, m_db, m_ctx, *m_editor, this);
     QueryWindows::connect(*this, m_db, m_rules, this);
     CodeWindows::connect(*this, m_db, *m_editor, this);
+    connectWorklist();
     m_exit = [] { QCoreApplication::exit(0); };
+}
+
+void MainWindow::connectWorklist()
+{
+    m_worklistPage = new WorklistPage(m_db, m_ctx, *m_session, m_rightPages);
+    m_rightPages->insertTab(int(Page::Worklist), m_worklistPage, QStringLiteral("工作进度"));
+    m_worklistPage->setShowEditor([this] { setCurrentPage(Page::Editor); });
+    onCommand(Command::Worklist, [this] { setCurrentPage(Page::Worklist); });
+    onCommand(Command::History, [this] {
+        VersionsWindow::showFor(m_db, *m_session, m_ctx.SelPatId, m_ctx.SelMedType, this);
+    });
+    connect(m_worklistPage, &WorklistPage::overdueCountChanged, this, [this](int count) {
+        panel(StatusPanel::Spare1)->setText(WorklistPage::overdueText(count));
+    });
 }
 
 void MainWindow::buildMenus()
@@ -307,7 +326,9 @@ QWidget* MainWindow::buildRightColumn()
     connect(m_rightPages, &QTabWidget::currentChanged, this, [this](int index) {
         if (!m_shown)
             return;
-        if (Page(index) == Page::Reference)
+        if (Page(index) == Page::Worklist)
+            m_worklistPage->reload();
+        else if (Page(index) == Page::Reference)
             m_referencePage->load(m_ctx.OperatorOffice, m_loginUser);
         else if (Page(index) == Page::Patients)
             m_patientsPage->load(m_ctx.OperatorOffice, m_loginUser);
@@ -413,6 +434,8 @@ void MainWindow::firstShow()
                   m_ctx.Operator);
     m_ctx.setPatId(QString());
     updateReturnedNotice();
+    m_worklistPage->reload();
+    m_worklistPage->startRefresh(WorklistRefreshMs);
     m_splitter->setSizes({LeftColumnWidth, qMax(400, width() - LeftColumnWidth)});
     placeFilterBox();
 }

@@ -25,6 +25,7 @@ class RecordCommands;
 class ReferencePage;
 class DepartmentPatientsPage;
 class TemperaturePage;
+class WorklistPage;
 class QToolBar;
 
 // The workstation's desk: menus, toolbar, the patient column on the left, the pages on the right
@@ -38,6 +39,7 @@ public:
     enum class Page
     {
         Editor,
+        Worklist,
         Reference,
         Patients,
         Temperature,
@@ -77,6 +79,7 @@ public:
     ReferencePage* referencePage() const { return m_referencePage; }
     DepartmentPatientsPage* patientsPage() const { return m_patientsPage; }
     TemperaturePage* temperaturePage() const { return m_temperaturePage; }
+    WorklistPage* worklistPage() const { return m_worklistPage; }
 
     // Puts the selected patient's data in place of the placeholders of the main editor's document.
     void fillPlaceholders();
@@ -95,6 +98,7 @@ protected:
 
 private:
     void buildMenus();
+    void connectWorklist();
     void buildToolbar();
     QWidget* buildLeftColumn();
     QWidget* buildRightColumn();
@@ -132,6 +136,7 @@ private:
     ReferencePage* m_referencePage = nullptr;
     DepartmentPatientsPage* m_patientsPage = nullptr;
     TemperaturePage* m_temperaturePage = nullptr;
+    WorklistPage* m_worklistPage = nullptr;
     QToolBar* m_recordBar = nullptr;
     QAction* m_submit = nullptr;
     QLabel* m_typeBox = nullptr;

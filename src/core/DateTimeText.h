@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 // Date-times cross every boundary of the program as canonical text "yyyy-MM-dd HH:mm:ss" (dates
 // "yyyy-MM-dd"), the time part always present, midnight included.
@@ -29,6 +30,10 @@ QString canonical(const QVariant& value);
 
 // Parses canonical text (or a date alone, read as midnight). Invalid on anything else.
 QDateTime parse(const QString& text);
+
+// The date-time as seconds on a count without time zones (the text read as wall time), for
+// comparing and subtracting many date-times; nullopt for text parse() does not read.
+std::optional<qint64> wallSeconds(const QString& text);
 
 // The date part of a date-time as "yyyy-MM-dd"; empty input gives empty text.
 QString datePart(const QVariant& value);

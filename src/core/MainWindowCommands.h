@@ -15,6 +15,7 @@ enum class Command
     DeleteRegistration,
     Transfer,
     Worklist,
+    History,
     AddRecordTypes,
     DeleteRecordTypes,
     Templates,

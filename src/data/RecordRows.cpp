@@ -29,6 +29,18 @@ int insertType(const QSqlDatabase& db, const TypeRow& t)
     return medId;
 }
 
+namespace {
+QVariant plainLengthOf(const RecordRow& r)
+{
+    if (r.plainLength)
+        return *r.plainLength;
+    const QString t = r.medNote.trimmed();
+    if (t.isEmpty() || t == Records::NoContent)
+        return 0;
+    return QVariant(QMetaType(QMetaType::Int));
+}
+} // namespace
+
 int insertRecord(const QSqlDatabase& db, const RecordRow& r)
 {
     Sql::exec(
@@ -36,12 +48,12 @@ int insertRecord(const QSqlDatabase& db, const RecordRow& r)
         QStringLiteral(
             "INSERT INTO EH_MedNote (PatId, PatName, MedType, DocNurse, Traces, InDate, MedNote, "
             "Operator, RegDate, MainDoctor, MainNarrative, MarkState, LastDateTime, SuperiorDoc, "
-            "SupSaveDataTime, LastPrnName, LastPrnDataTime, SaveSeq) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            "SupSaveDataTime, LastPrnName, LastPrnDataTime, SaveSeq, PlainLength) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {r.patId, r.patName, r.medType, r.docNurse, RecordStates::text(r.traces), r.inDate,
          r.medNote, r.operatorName, r.regDate, r.mainDoctor, orNull(r.mainNarrative), r.markState,
          orNull(r.lastDateTime), orNull(r.superiorDoc), orNull(r.supSaveDataTime),
-         orNull(r.lastPrnName), orNull(r.lastPrnDataTime), r.saveSeq});
+         orNull(r.lastPrnName), orNull(r.lastPrnDataTime), r.saveSeq, plainLengthOf(r)});
     // A document is unique per patient and type, which finds the number on every engine.
     return Sql::scalar(
                db, QStringLiteral("SELECT PatNo FROM EH_MedNote WHERE PatId = ? AND MedType = ?"),
@@ -56,8 +68,7 @@ void insertHistory(const QSqlDatabase& db, const HistoryRow& h)
                              "SaveSeq, ReplacedBy, ReplacedAt, Reason) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
               {h.patNo, h.patId, h.medType, h.medNote, h.saveSeq, h.replacedBy, h.replacedAt,
-               h.kind == Records::SaveKind::Superior ? QStringLiteral("superior save")
-                                                     : QStringLiteral("author save")});
+               Records::reasonText(h.kind, Records::SaveReason::Save)});
 }
 
 } // namespace RecordRows

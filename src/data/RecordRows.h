@@ -50,6 +50,8 @@ struct RecordRow
     QString lastPrnName;     // null: NULL
     QString lastPrnDataTime; // null: NULL
     int saveSeq = 0;
+    // none: 0 for a record never written, else unknown (NULL) until the worklist measures it
+    std::optional<int> plainLength;
 };
 
 // Adds a record of a patient; returns its PatNo.

@@ -114,11 +114,34 @@ void lock(const QSqlDatabase& db, const QString& patId, const QString& medType)
 }
 
 namespace {
+// The stored reasons; other programs' rows may hold texts of their own, shown as they are.
+const char* const kReasons[][2] = {
+    {"author save", "superior save"},
+    {"author restore", "superior restore"},
+    {"author template", "superior template"},
+};
+} // namespace
 
-QString reasonOf(SaveKind kind)
+QString reasonText(SaveKind kind, SaveReason reason)
 {
-    return kind == SaveKind::Author ? QStringLiteral("author save")
-                                    : QStringLiteral("superior save");
+    return QString::fromLatin1(kReasons[int(reason)][kind == SaveKind::Author ? 0 : 1]);
+}
+
+ReasonOf parseReason(const QString& stored)
+{
+    const QString t = stored.trimmed();
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 2; ++k)
+            if (t == QLatin1String(kReasons[r][k]))
+                return {k == 0 ? SaveKind::Author : SaveKind::Superior, SaveReason(r), true};
+    return {};
+}
+
+namespace {
+
+QString reasonOf(const SaveRequest& q)
+{
+    return reasonText(q.kind, q.reason);
 }
 
 // The record's rows a request names, with its key condition and values.
@@ -186,10 +209,10 @@ SaveResult saveOnce(const QSqlDatabase& db, const SaveRequest& q, bool repeated)
             {r.value(QStringLiteral("PatNo")), q.patId.trimmed(), q.medType.trimmed(),
              r.value(QStringLiteral("MedNote")).toString(),
              r.value(QStringLiteral("SaveSeq")).toInt(), q.operatorName.trimmed(), q.now,
-             reasonOf(q.kind)});
+             reasonOf(q)});
     const int next = q.expectedSaveSeq + 1;
-    QVariantList args{q.text, q.now};
-    QString set = QStringLiteral("UPDATE EH_MedNote SET MedNote = ?, ");
+    QVariantList args{q.text, q.plainLength ? QVariant(*q.plainLength) : QVariant(), q.now};
+    QString set = QStringLiteral("UPDATE EH_MedNote SET MedNote = ?, PlainLength = ?, ");
     if (q.kind == SaveKind::Author) {
         set += QStringLiteral("LastDateTime = ?, ");
     } else {
@@ -258,7 +281,7 @@ bool isOwnSave(const QSqlDatabase& db, const SaveRequest& q)
                            "PatNo = ? AND SaveSeq = ? ORDER BY id DESC"),
             {r.value(QStringLiteral("PatNo")), q.expectedSaveSeq});
         if (h.isEmpty() || Sql::text(h, QStringLiteral("ReplacedBy")) != q.operatorName.trimmed() ||
-            raw(h, "ReplacedAt") != q.now || raw(h, "Reason") != reasonOf(q.kind))
+            raw(h, "ReplacedAt") != q.now || raw(h, "Reason") != reasonOf(q))
             return false;
     }
     return true;
@@ -269,10 +292,10 @@ int submit(const QSqlDatabase& db, const QString& patId, const QString& inDate,
 {
     return Sql::affected(
         Sql::exec(db,
-                  QStringLiteral("UPDATE EH_MedNote SET Submit = ? WHERE PatId = ? AND "
-                                 "InDate = ? AND MedType = ?"),
-                  {RecordStates::text(RecordStates::Submission::Submitted), patId.trimmed(),
-                   inDate.trimmed(), medType.trimmed()}));
+                  QStringLiteral("UPDATE EH_MedNote SET Submit = ?, SubmitTime = ? WHERE "
+                                 "PatId = ? AND InDate = ? AND MedType = ?"),
+                  {RecordStates::text(RecordStates::Submission::Submitted), DateTimeText::now(),
+                   patId.trimmed(), inDate.trimmed(), medType.trimmed()}));
 }
 
 int markPrinted(const QSqlDatabase& db, const QString& patId, const QString& medType,

@@ -66,6 +66,24 @@ enum class SaveKind
     Superior
 };
 
+// Why a save replaced a record's text, as kept in its history.
+enum class SaveReason
+{
+    Save,     // the author's or the superior's save
+    Restore,  // an earlier version saved again
+    Template, // a template applied and saved
+};
+
+// The text a history row stores for a save of this kind and reason; and back.
+QString reasonText(SaveKind kind, SaveReason reason);
+struct ReasonOf
+{
+    SaveKind kind = SaveKind::Author;
+    SaveReason reason = SaveReason::Save;
+    bool known = false;
+};
+ReasonOf parseReason(const QString& stored);
+
 struct SaveRequest
 {
     QString patId;
@@ -76,6 +94,10 @@ struct SaveRequest
     QString now;             // the workstation's time, written as the save time
     int expectedSaveSeq = 0; // the SaveSeq the editor's text was based on
     QString requireInDate;   // non-empty: only the admission with this time is updated
+    // The length of the text's plain reading, kept for the worklist; none leaves it unknown.
+    std::optional<int> plainLength;
+    // Why the text was saved, kept with the replaced text; empty: the kind's own save.
+    SaveReason reason = SaveReason::Save;
 };
 
 struct SaveResult
@@ -103,7 +125,7 @@ SaveResult save(const QSqlDatabase& db, const SaveRequest& request);
 // raised by one and by this save (operator, kind, time), and nobody saved since.
 bool isOwnSave(const QSqlDatabase& db, const SaveRequest& request);
 
-// Marks the record submitted; returns the rows changed.
+// Marks the record submitted, with the time it was handed in; returns the rows changed.
 int submit(const QSqlDatabase& db, const QString& patId, const QString& inDate,
            const QString& medType);
 

@@ -149,12 +149,38 @@ void addQueryColumns(const QSqlDatabase& db, const SqlDialect&)
     Sql::exec(db, QStringLiteral("CREATE INDEX EH_Jbbm_ICD ON EH_Jbbm (ICD)"));
 }
 
+// The worklist reads how much a record holds and when it was handed in without loading its text:
+// every save writes the length of its plain text, and submitting writes its time. Rows saved before
+// have no length yet; the ones never written are known to be empty now, the others are measured
+// once when the worklist first meets them.
+void addWorklistColumns(const QSqlDatabase& db, const SqlDialect& dialect)
+{
+    Sql::exec(db, QStringLiteral("ALTER TABLE EH_MedNote ADD COLUMN PlainLength integer"));
+    Sql::exec(db, QStringLiteral("ALTER TABLE EH_MedNote ADD COLUMN SubmitTime text"));
+    Sql::exec(db,
+              QStringLiteral("UPDATE EH_MedNote SET PlainLength = 0 WHERE PlainLength IS NULL AND "
+                             "(MedNote IS NULL OR trim(MedNote) = '' OR trim(MedNote) = ?)"),
+              {QStringLiteral("无内容")});
+    Sql::exec(db, QStringLiteral("CREATE INDEX EH_MedNoteHistory_PatNo ON EH_MedNoteHistory "
+                                 "(PatNo, SaveSeq)"));
+    // SQLite keeps a record's text inside its row, before the columns added since: reading those
+    // steps over the whole text. The worklist's columns are kept in an index of their own, so that
+    // it never touches the texts. PostgreSQL stores long texts apart and needs no such index.
+    if (!dialect.isPostgres())
+        Sql::exec(db,
+                  QStringLiteral(
+                      "CREATE INDEX EH_MedNote_Worklist ON EH_MedNote (PatId, DocNurse, MedType, "
+                      "Traces, RegDate, RW, Submit, SubmitTime, SuperiorDoc, SupSaveDataTime, "
+                      "LastDateTime, LastPrnName, LastPrnDataTime, SaveSeq, PlainLength)"));
+}
+
 const QList<Migration>& migrations()
 {
     static const QList<Migration> list = {
         {1, createTables},
         {2, addSaveHistory},
         {7, addQueryColumns},
+        {9, addWorklistColumns},
     };
     return list;
 }

@@ -8,8 +8,12 @@
 #include "data/Records.h"
 #include "data/Sql.h"
 #include "editor/DocumentEditor.h"
+#include "records/DraftDialog.h"
 #include "records/SaveRules.h"
 #include "templates/PlaceholderFill.h"
+
+#include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -43,6 +47,70 @@ RecordSession::RecordSession(QSqlDatabase db, WorkContext& ctx, DocumentEditor& 
     : QObject(parent), m_db(std::move(db)), m_ctx(ctx), m_editor(editor)
 {
     connect(&m_editor, &DocumentEditor::BeforeEdit, this, &RecordSession::checkEdit);
+    m_draftTimer = new QTimer(this);
+    connect(m_draftTimer, &QTimer::timeout, this, [this] { writeDraft(); });
+    m_draftTimer->start(DraftIntervalMs);
+    m_draftOffer = [this](const Draft& d) {
+        return DraftDialog::ask(d, qobject_cast<QWidget*>(m_editor.window()));
+    };
+}
+
+void RecordSession::setDraftInterval(int ms)
+{
+    m_draftTimer->start(ms);
+}
+
+bool RecordSession::hasUnsavedEdits() const
+{
+    return m_open && !m_unreadable && (m_heldUnsaved || m_editor.IsModified());
+}
+
+bool RecordSession::writeDraft()
+{
+    if (!hasUnsavedEdits())
+        return true;
+    QString error;
+    if (Drafts::write({m_patId, m_medType, m_ctx.Operator, DateTimeText::now(), m_saveSeq,
+                       m_editor.SaveToText()},
+                      &error)) {
+        m_draftFailureSaid = false;
+        m_draftWritten = true;
+        return true;
+    }
+    // Said once, not every half minute; the edits themselves are still in the editor.
+    if (!m_draftFailureSaid) {
+        m_draftFailureSaid = true;
+        Messages::warn(
+            QStringLiteral("无法写入病历草稿（%1），程序意外退出时未保存的修改将会丢失。")
+                .arg(error));
+    }
+    return false;
+}
+
+void RecordSession::offerDraft()
+{
+    const std::optional<Draft> draft = Drafts::read(m_patId, m_medType);
+    // A draft is its writer's: somebody else at this workstation is not handed his edits.
+    if (!draft || draft->operatorName != m_ctx.Operator.trimmed())
+        return;
+    switch (m_draftOffer(*draft)) {
+    case DraftChoice::Keep:
+        return;
+    case DraftChoice::Discard:
+        Drafts::remove(m_patId, m_medType);
+        return;
+    case DraftChoice::Take:
+        break;
+    }
+    if (m_editor.LoadFromText(draft->text) != 0) {
+        Messages::warn(QStringLiteral("草稿无法读取，已打开数据库中的病历。草稿文件未删除。"));
+        return;
+    }
+    // The edits were made on the version the draft names: saving them goes through the same
+    // check as any save, and is refused if somebody saved the record since.
+    m_saveSeq = draft->baseSaveSeq;
+    m_heldUnsaved = true;
+    m_draftWritten = true;
 }
 
 TraceRules::Facts RecordSession::facts() const
@@ -69,6 +137,8 @@ void RecordSession::open()
     m_unreadable = false;
     m_unconfirmed.reset();
     m_overdueSaid = false;
+    m_heldUnsaved = false;
+    m_draftWritten = false;
     m_patId = m_ctx.SelPatId;
     m_medType = m_ctx.SelMedType;
     // Until this record is read, the editor shows nothing: an open that fails half-way must not
@@ -135,6 +205,8 @@ void RecordSession::open()
         m_ctx.SaveFlag = RecordStates::saveFlagText(false);
     }
     m_open = true;
+    if (!m_unreadable)
+        offerDraft();
     emit submitState(
         RecordStates::traceMode(m_ctx.TraceMode) == RecordStates::TraceMode::SubmitForReview,
         RecordStates::submission(m_ctx.SubmitFlag) != RecordStates::Submission::Submitted);
@@ -362,6 +434,8 @@ void RecordSession::save()
     q.expectedSaveSeq = m_saveSeq;
     if (plan.requireInDate)
         q.requireInDate = m_ctx.InDate;
+    q.plainLength = int(m_editor.GetPlainText().size());
+    q.reason = m_saveReason;
     Records::SaveResult r;
     try {
         r = Records::save(m_db, q);
@@ -386,11 +460,39 @@ void RecordSession::save()
         break;
     }
     m_saveSeq = r.newSaveSeq;
+    m_heldUnsaved = false;
+    // Only the draft of these edits: one kept for later, or another doctor's, stays.
+    if (std::exchange(m_draftWritten, false))
+        Drafts::remove(m_patId, m_medType);
     // The editor now shows what is stored.
     makeActiveSheetTheRecord(m_editor);
     Messages::info(QStringLiteral("档案保存成功！"));
     m_ctx.SaveFlag = RecordStates::saveFlagText(true);
     m_editor.NotifySaved();
+}
+
+void RecordSession::restore(const QString& storedText)
+{
+    if (!m_open || m_unreadable) {
+        Messages::info(QStringLiteral("没有打开的病历，不能恢复。"));
+        return;
+    }
+    // A record locked by its time limit takes no new text, an old one included.
+    if (RecordStates::timeLock(m_ctx.Rw) == RecordStates::TimeLock::Locked) {
+        Messages::info(OverdueNotice);
+        return;
+    }
+    if (!confirmLeave())
+        return;
+    if (m_editor.LoadFromText(storedText + QLatin1Char(' ')) != 0) {
+        Messages::warn(QStringLiteral("此版本的内容无法读取，未恢复。"));
+        return;
+    }
+    // Unsaved from here on, whether the save below goes through or not.
+    m_heldUnsaved = true;
+    m_saveReason = Records::SaveReason::Restore;
+    save();
+    m_saveReason = Records::SaveReason::Save;
 }
 
 void RecordSession::reportSaveError(const DbError& e)
@@ -434,6 +536,7 @@ void RecordSession::submit()
 void RecordSession::close()
 {
     m_open = false;
+    m_heldUnsaved = false;
     m_unreadable = false;
     m_editor.NewDocument();
     m_ctx.setOpenRequest(QString());
@@ -443,8 +546,15 @@ void RecordSession::close()
 
 bool RecordSession::confirmLeave()
 {
-    if (!m_open || !m_editor.IsModified())
+    if (!hasUnsavedEdits())
         return true;
-    return Messages::ask(
-        QStringLiteral("当前病历（%1）有尚未保存的修改。\n放弃这些修改吗？").arg(m_medType));
+    // Written before asking: the question may be the last thing this process does.
+    writeDraft();
+    if (!Messages::ask(
+            QStringLiteral("当前病历（%1）有尚未保存的修改。\n放弃这些修改吗？").arg(m_medType)))
+        return false;
+    if (std::exchange(m_draftWritten, false))
+        Drafts::remove(m_patId, m_medType);
+    m_heldUnsaved = false;
+    return true;
 }

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "data/Records.h"
+#include "records/Drafts.h"
 #include "records/TraceRules.h"
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <functional>
 #include <optional>
 
 class DbError;
 class DocumentEditor;
 class EditRequest;
+class QTimer;
 class WorkContext;
 
 // The record open in the main editor: opening it, the rights check before each edit, saving,
@@ -28,6 +31,10 @@ public:
     void open();
     // "网络保存".
     void save();
+    // Puts an earlier version's stored text in the editor and saves it as "网络保存" does, under
+    // the operator's rights, so that the text it replaces is kept too. Unsaved edits are asked
+    // about first. Refused or failed, the editor holds the version as unsaved edits.
+    void restore(const QString& storedText);
     // "提交".
     void submit();
     // Re-applies the trace state after printing changed the record's trace data.
@@ -47,6 +54,25 @@ public:
 
     TraceRules::Facts facts() const;
 
+    // A draft of unsaved edits is written this often while there are any (30 s by default).
+    static constexpr int DraftIntervalMs = 30 * 1000;
+    void setDraftInterval(int ms);
+    enum class DraftChoice
+    {
+        Take,    // the editor holds the draft as unsaved edits
+        Discard, // the draft file is removed
+        Keep,    // nothing now: offered again at the next open
+    };
+    // Asked when a record opens and the operator left a draft of it: by default DraftDialog.
+    void setDraftOffer(std::function<DraftChoice(const Draft&)> offer)
+    {
+        m_draftOffer = std::move(offer);
+    }
+    // Whether the editor holds edits that are not stored (typed, or a draft taken).
+    bool hasUnsavedEdits() const;
+    // Writes the draft now when there are unsaved edits; false when writing failed.
+    bool writeDraft();
+
 signals:
     // The editor and its toolbars must show, the cards hide: a record is being opened.
     void opening();
@@ -63,6 +89,7 @@ private:
     void setLockNotice(const QString& notice);
     QString storedForm(bool* ok);
     void reportSaveError(const DbError& e);
+    void offerDraft();
 
     QSqlDatabase m_db;
     WorkContext& m_ctx;
@@ -76,4 +103,13 @@ private:
     QString m_medType;
     // A save that lost the server before its answer came: it may have been stored.
     std::optional<Records::SaveRequest> m_unconfirmed;
+    // The editor holds a draft taken at open or an earlier version being restored: unsaved, though
+    // the editor has not changed since it was loaded.
+    bool m_heldUnsaved = false;
+    Records::SaveReason m_saveReason = Records::SaveReason::Save;
+    // This session wrote the record's draft or took it: its save or discard removes it.
+    bool m_draftWritten = false;
+    bool m_draftFailureSaid = false;
+    QTimer* m_draftTimer = nullptr;
+    std::function<DraftChoice(const Draft&)> m_draftOffer;
 };

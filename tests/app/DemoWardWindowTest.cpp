@@ -7,6 +7,7 @@
 #include "core/DateTimeText.h"
 #include "core/LocalConfig.h"
 #include "data/PasswordHash.h"
+#include "data/RecordRows.h"
 #include "data/Sql.h"
 #include "data/seed/DeliveredRows.h"
 #include "data/seed/DemoWard.h"
@@ -19,6 +20,7 @@
 #include "records/RecordCommands.h"
 #include "records/RecordSession.h"
 #include "records/ReferencePage.h"
+#include "records/WorklistPage.h"
 #include "ui/DataGrid.h"
 
 #include <QAction>
@@ -28,6 +30,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -321,7 +324,7 @@ TEST_F(DemoWardWindowTest, the_list_button_makes_and_unmakes_a_list)
 TEST_F(DemoWardWindowTest, reference_page_shows_every_column_and_nothing_for_a_record_never_saved)
 {
     auto w = showFor(QStringLiteral("周雨婷"));
-    w->rightPages()->setCurrentIndex(1);
+    w->setCurrentPage(MainWindow::Page::Reference);
     ReferencePage* refs = w->referencePage();
     DataGrid* grid = refs->grid();
     int saved = -1, neverSaved = -1;
@@ -349,4 +352,63 @@ TEST_F(DemoWardWindowTest, reference_page_shows_every_column_and_nothing_for_a_r
     clickRow(neverSaved);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("没有参考文档！")});
     EXPECT_EQ(refs->viewer()->GetPlainText(), QString());
+}
+
+// "工作进度" lists the attending doctor's overdue record in red, the status bar counts it, and a
+// click opens it in the editor, locked as its time limit says.
+TEST_F(DemoWardWindowTest, worklist_shows_the_overdue_record_counts_it_and_opens_it)
+{
+    auto w = showFor(QStringLiteral("孙浩然"));
+    ASSERT_TRUE(w->menuAction(Command::Worklist)->isEnabled());
+    w->menuAction(Command::Worklist)->trigger();
+    ASSERT_EQ(w->currentPage(), MainWindow::Page::Worklist);
+    WorklistPage* page = w->worklistPage();
+    int row = -1;
+    for (int i = 0; i < page->items().size(); ++i)
+        if (page->items()[i].row.patName == QStringLiteral("杨淑芬") &&
+            page->items()[i].row.medType == QStringLiteral("首次病程记录"))
+            row = i;
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(page->items()[row].red());
+    EXPECT_EQ(page->table()->item(row, WorklistPage::State)->foreground().color(),
+              QColor(0xc0, 0x1c, 0x1c));
+    const int overdue = WorklistRules::overdueCount(page->items());
+    EXPECT_GE(overdue, 1);
+    EXPECT_EQ(w->statusText(MainWindow::StatusPanel::Spare1), WorklistPage::overdueText(overdue));
+
+    QTableWidget* table = page->table();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualItemRect(table->item(row, WorklistPage::Patient)).center());
+    EXPECT_EQ(w->currentPage(), MainWindow::Page::Editor);
+    EXPECT_TRUE(w->session()->isOpen());
+    EXPECT_EQ(w->context().PatName, QStringLiteral("杨淑芬"));
+    EXPECT_EQ(w->context().MedType, QStringLiteral("首次病程记录"));
+    EXPECT_EQ(w->session()->lockNotice(), RecordSession::OverdueNotice);
+}
+
+// The status bar's count follows the database while the program runs: a record that is overdue
+// is counted at the next refresh, without any click.
+TEST_F(DemoWardWindowTest, the_overdue_count_in_the_status_bar_refreshes_by_itself)
+{
+    auto w = showFor(QStringLiteral("孙浩然"));
+    const int before = WorklistRules::overdueCount(w->worklistPage()->items());
+    ASSERT_EQ(w->statusText(MainWindow::StatusPanel::Spare1), WorklistPage::overdueText(before));
+    // A record added at another workstation two days ago and never written.
+    RecordRows::TypeRow type;
+    type.medType = QStringLiteral("晨间记录");
+    type.limited = true;
+    type.completionHours = 24;
+    RecordRows::insertType(db(), type);
+    RecordRows::RecordRow record;
+    record.patId = patId(QStringLiteral("杨淑芬"));
+    record.patName = QStringLiteral("杨淑芬");
+    record.medType = type.medType;
+    record.mainDoctor = QStringLiteral("孙浩然");
+    record.regDate = DateTimeText::format(QDateTime::currentDateTime().addDays(-2));
+    RecordRows::insertRecord(db(), record);
+    w->worklistPage()->startRefresh(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return w->statusText(MainWindow::StatusPanel::Spare1) ==
+               WorklistPage::overdueText(before + 1);
+    }));
 }

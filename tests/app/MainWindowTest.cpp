@@ -137,8 +137,7 @@ TEST_F(MainWindowTest, menus_in_order_with_only_working_entries_enabled)
     for (Command on : {Command::QueryInHospital, Command::QueryDischarged, Command::QueryTransfers,
                        Command::DiseaseCodes})
         EXPECT_TRUE(w->menuAction(on)->isEnabled()) << w->menuAction(on)->text().toStdString();
-    for (Command off : {Command::Worklist, Command::QueryDischargedRecords, Command::SaveLocal,
-                        Command::OpenLocal})
+    for (Command off : {Command::QueryDischargedRecords, Command::SaveLocal, Command::OpenLocal})
         EXPECT_FALSE(w->menuAction(off)->isEnabled()) << w->menuAction(off)->text().toStdString();
     for (Command hidden :
          {Command::ExportImage, Command::OpenParameterBar, Command::CloseParameterBar})
@@ -307,7 +306,7 @@ TEST_F(MainWindowTest, patient_and_reference_pages_list_the_operators_patients)
     Fixtures::addPatient(db(), QStringLiteral("1009"), QStringLiteral("误登记"),
                          QStringLiteral("心内科"), QStringLiteral("吴医生"), QStringLiteral("8"));
     auto w = showFor(QStringLiteral("吴医生"));
-    w->rightPages()->setCurrentIndex(2);
+    w->setCurrentPage(MainWindow::Page::Patients);
     DataGrid* patients = w->patientsPage()->grid();
     ASSERT_EQ(patients->rowCount(), 1);
     EXPECT_EQ(patients->shownText(0, 0), QStringLiteral("1003"));
@@ -315,7 +314,7 @@ TEST_F(MainWindowTest, patient_and_reference_pages_list_the_operators_patients)
     EXPECT_EQ(patients->footerText(0), QStringLiteral("总计："));
     EXPECT_EQ(patients->footerText(1), QStringLiteral("1"));
 
-    w->rightPages()->setCurrentIndex(1);
+    w->setCurrentPage(MainWindow::Page::Reference);
     ReferencePage* refs = w->referencePage();
     ASSERT_EQ(refs->grid()->rowCount(), 2);
     EXPECT_EQ(refs->grid()->shownText(0, 3), QStringLiteral("入院记录"));

@@ -111,4 +111,62 @@ TEST_P(SchemaTest, database_newer_than_the_program_is_refused_untouched)
     EXPECT_EQ(Schema::currentVersion(db()), Schema::latestVersion() + 1);
 }
 
+// Steps are numbered when planned and may land out of order: a database made by a build that had
+// a later step but not an earlier one gets the earlier one on the next upgrade.
+TEST_P(SchemaTest, a_step_missing_below_the_highest_recorded_is_applied)
+{
+    for (const char* index :
+         {"EH_PatBasInf_OfficeDate", "EH_PatBasInf_InDate", "EH_PatSwith_PatId", "EH_Jbbm_ICD"})
+        Sql::exec(db(), QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
+    Sql::exec(db(), QStringLiteral("ALTER TABLE EH_PatBasInf DROP COLUMN PigeonholeDT"));
+    Sql::exec(db(), QStringLiteral("DELETE FROM schema_version WHERE version = ?"), {7});
+    ASSERT_EQ(Schema::currentVersion(db()), Schema::latestVersion());
+    ASSERT_GT(Schema::latestVersion(), 7);
+
+    Schema::upgrade(db());
+    EXPECT_EQ(Sql::scalar(db(),
+                          QStringLiteral("SELECT count(*) FROM schema_version WHERE version = ?"),
+                          {7})
+                  .toInt(),
+              1);
+    EXPECT_NO_THROW(Sql::exec(db(), QStringLiteral("UPDATE EH_PatBasInf SET PigeonholeDT = ?"),
+                              {QStringLiteral("2026-01-01 00:00:00")}));
+}
+
+// A database saved before record lengths were kept: the records never written are known to be
+// empty at once, the others are left to be measured; saved texts stay as they are.
+TEST_P(SchemaTest, upgrade_to_kept_lengths_marks_unwritten_records_and_keeps_the_rest)
+{
+    // The database as it stood before: without the columns, the index and the version row.
+    Sql::exec(db(), QStringLiteral("DROP INDEX IF EXISTS EH_MedNote_Worklist"));
+    Sql::exec(db(), QStringLiteral("DROP INDEX EH_MedNoteHistory_PatNo"));
+    Sql::exec(db(), QStringLiteral("ALTER TABLE EH_MedNote DROP COLUMN PlainLength"));
+    Sql::exec(db(), QStringLiteral("ALTER TABLE EH_MedNote DROP COLUMN SubmitTime"));
+    Sql::exec(db(), QStringLiteral("DELETE FROM schema_version WHERE version = ?"), {9});
+    const QStringList texts = {QStringLiteral("无内容"), QStringLiteral("  无内容 "), QString(),
+                               QStringLiteral("<document>写好的</document>")};
+    for (int i = 0; i < texts.size(); ++i)
+        Sql::exec(
+            db(),
+            QStringLiteral("INSERT INTO EH_MedNote (PatId, MedType, MedNote) VALUES (?, ?, ?)"),
+            {QStringLiteral("1001"), QStringLiteral("类型%1").arg(i), texts[i]});
+    Sql::exec(db(), QStringLiteral("INSERT INTO EH_MedNote (PatId, MedType) VALUES (?, ?)"),
+              {QStringLiteral("1001"), QStringLiteral("无文字")});
+
+    Schema::upgrade(db());
+    EXPECT_EQ(Schema::currentVersion(db()), Schema::latestVersion());
+    const QList<QSqlRecord> rows = Sql::rows(
+        db(),
+        QStringLiteral("SELECT MedType, PlainLength, MedNote FROM EH_MedNote ORDER BY PatNo"));
+    ASSERT_EQ(rows.size(), 5);
+    const QList<QVariant> lengths = {0, 0, 0, QVariant(), 0};
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].value(0).toString().toStdString());
+        EXPECT_EQ(rows[i].value(1).isNull(), lengths[i].isNull());
+        if (!lengths[i].isNull())
+            EXPECT_EQ(rows[i].value(1).toInt(), 0);
+    }
+    EXPECT_EQ(rows[3].value(2).toString(), texts[3]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SchemaTest, testing::ValuesIn(allEngines()), EngineName());

@@ -6,7 +6,11 @@
 #include "core/WorkContext.h"
 #include "data/WorkContextLoader.h"
 #include "editor/DocumentEditor.h"
+#include "records/Drafts.h"
 #include "records/RecordSession.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 using namespace Fixtures;
 
@@ -292,4 +296,135 @@ TEST_F(RecordSessionTest, undo_after_opening_leaves_the_filled_placeholders)
     EXPECT_FALSE(editor->IsModified());
     EXPECT_TRUE(session->confirmLeave());
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// Unsaved edits are kept in a private draft file; the unsaved-edits question writes it first.
+// Dropping the edits removes it, keeping them keeps it; a save removes it too.
+TEST_F(RecordSessionTest, a_draft_is_written_before_the_question_and_removed_by_discard_or_save)
+{
+    addType(db(), Admission, QStringLiteral("2"), QStringLiteral("无内容"));
+    record(QStringLiteral("2"), documentText(QStringLiteral("原有内容")));
+    openAs(QStringLiteral("吴医生"));
+    const QString file = Drafts::fileFor(QStringLiteral("1001"), Admission);
+    EXPECT_FALSE(QFile::exists(file));
+    ASSERT_EQ(editor->InsertText(QStringLiteral("尚未保存的一句")), 0);
+
+    messages.answers = {false};
+    EXPECT_FALSE(session->confirmLeave());
+    ASSERT_TRUE(QFile::exists(file));
+    const QFileDevice::Permissions anyone =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFile::permissions(file) & anyone, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const std::optional<Draft> draft = Drafts::read(QStringLiteral("1001"), Admission);
+    ASSERT_TRUE(draft);
+    EXPECT_EQ(draft->operatorName, QStringLiteral("吴医生"));
+    EXPECT_EQ(draft->baseSaveSeq, 0);
+    EXPECT_EQ(draft->text, editor->SaveToText());
+
+    messages.answers = {true};
+    EXPECT_TRUE(session->confirmLeave());
+    EXPECT_FALSE(QFile::exists(file));
+
+    ASSERT_EQ(editor->InsertText(QStringLiteral("再写一句")), 0);
+    ASSERT_TRUE(session->writeDraft());
+    ASSERT_TRUE(QFile::exists(file));
+    session->save();
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(session->confirmLeave());
+}
+
+// At the next open the writer is offered his draft: taken, the editor holds it as unsaved edits
+// under the normal save rules; a draft made on a version somebody has since saved over is refused
+// at saving like any stale edit, and nobody else is offered another's draft.
+TEST_F(RecordSessionTest, a_draft_is_offered_to_its_writer_and_saved_under_the_normal_rules)
+{
+    addType(db(), Admission, QStringLiteral("2"), QStringLiteral("无内容"));
+    record(QStringLiteral("2"), documentText(QStringLiteral("原有内容")));
+    struct Case
+    {
+        const char* name;
+        const char* reopener;
+        RecordSession::DraftChoice choice;
+        bool savedInBetween;
+        bool offered;
+        const char* savedText; // after the reopener's save; empty: refused
+        bool draftLeft;
+    };
+    using C = RecordSession::DraftChoice;
+    const QList<Case> cases = {
+        {"taken and saved", "吴医生", C::Take, false, true, "原有内容草稿里的字", false},
+        {"thrown away", "吴医生", C::Discard, false, true, "原有内容", false},
+        {"kept for later", "吴医生", C::Keep, false, true, "原有内容", true},
+        {"taken but saved over since", "吴医生", C::Take, true, true, "", true},
+        {"another doctor's", "郑同事", C::Take, false, false, "原有内容", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sql::exec(db(), QStringLiteral("UPDATE EH_MedNote SET MedNote = ?, SaveSeq = 0"),
+                  {documentText(QStringLiteral("原有内容"))});
+        Drafts::remove(QStringLiteral("1001"), Admission);
+        openAs(QStringLiteral("吴医生"));
+        editor->MoveCaret(QTextCursor::End);
+        ASSERT_EQ(editor->InsertText(QStringLiteral("草稿里的字")), 0);
+        ASSERT_TRUE(session->writeDraft());
+        session.reset(); // the process ends without a word
+        if (c.savedInBetween)
+            Sql::exec(db(), QStringLiteral("UPDATE EH_MedNote SET MedNote = ?, SaveSeq = 1"),
+                      {documentText(QStringLiteral("别处保存的内容"))});
+
+        bool offered = false;
+        session.reset();
+        editor = std::make_unique<DocumentEditor>();
+        ctx = std::make_unique<WorkContext>();
+        WorkContextLoader::loadOperator(*ctx, db(), Cardio, QString::fromUtf8(c.reopener));
+        WorkContextLoader::install(*ctx, db());
+        ctx->setPatId(QStringLiteral("1001"));
+        ctx->SelPatId = QStringLiteral("1001");
+        ctx->SelMedType = ctx->MedType = ctx->SelectedNode = Admission;
+        ctx->DocumentKind = QStringLiteral("医");
+        session = std::make_unique<RecordSession>(db(), *ctx, *editor);
+        session->setDraftOffer([&](const Draft& d) {
+            offered = true;
+            EXPECT_FALSE(d.writtenAt.isEmpty());
+            return c.choice;
+        });
+        session->open();
+        EXPECT_EQ(offered, c.offered);
+        const bool taken = c.offered && c.choice == C::Take;
+        EXPECT_EQ(session->hasUnsavedEdits(), taken);
+        messages.shown.clear();
+        session->save();
+        const QString stored = Fixtures::column(db(), QStringLiteral("MedNote"));
+        HeadlessDocument read;
+        read.LoadFromText(stored);
+        if (*c.savedText) {
+            EXPECT_EQ(read.GetPlainText(), QString::fromUtf8(c.savedText));
+        } else {
+            EXPECT_EQ(read.GetPlainText(), QStringLiteral("别处保存的内容"));
+            EXPECT_TRUE(messages.last().contains(QStringLiteral("您的修改没有保存")))
+                << messages.last().toStdString();
+        }
+        EXPECT_EQ(QFile::exists(Drafts::fileFor(QStringLiteral("1001"), Admission)), c.draftLeft);
+    }
+}
+
+TEST(DraftsTest, record_keys_never_lead_the_file_out_of_the_drafts_folder)
+{
+    const QString folder =
+        QFileInfo(Drafts::fileFor(QStringLiteral("1"), QStringLiteral("a"))).absolutePath();
+    for (const QString& patId : {QStringLiteral("../../etc/passwd"), QStringLiteral("/tmp/x"),
+                                 QStringLiteral("a\\b"), QStringLiteral("..")}) {
+        SCOPED_TRACE(patId.toStdString());
+        const QString file = Drafts::fileFor(patId, QStringLiteral("../入院记录"));
+        EXPECT_EQ(QFileInfo(file).absolutePath(), folder);
+        ASSERT_TRUE(Drafts::write({patId, QStringLiteral("../入院记录"), QStringLiteral("吴医生"),
+                                   QStringLiteral("2026-12-13 08:00:00"), 3, QStringLiteral("x")}));
+        const std::optional<Draft> back = Drafts::read(patId, QStringLiteral("../入院记录"));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->baseSaveSeq, 3);
+        // Another record's keys never read it.
+        EXPECT_FALSE(Drafts::read(patId + QLatin1Char('x'), QStringLiteral("../入院记录")));
+    }
 }

@@ -21,6 +21,8 @@
 #include "queries/OrderSheetWindow.h"
 #include "queries/QueryWindow.h"
 #include "queries/QueryWindows.h"
+#include "records/RecordSession.h"
+#include "records/VersionsWindow.h"
 #include "templates/NewTemplateDialog.h"
 #include "templates/RecordTypeTableDialog.h"
 #include "templates/RecordTypesDialog.h"
@@ -34,6 +36,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -75,6 +78,10 @@ int main(int argc, char** argv)
     QTest::qWaitForWindowExposed(&main);
     QTest::qWait(50);
     main.grab().save(out + QStringLiteral("/main.png"));
+    main.setCurrentPage(MainWindow::Page::Worklist);
+    QTest::qWait(50);
+    main.grab().save(out + QStringLiteral("/worklist.png"));
+    main.setCurrentPage(MainWindow::Page::Editor);
 
     // The whole department, with the second patient selected.
     for (QRadioButton* b : main.findChildren<QRadioButton*>())
@@ -115,6 +122,20 @@ int main(int argc, char** argv)
         chief.editor()->InsertText(QStringLiteral("【上级医师补充】同意目前诊断，加强抗凝治疗。"));
         QTest::qWait(50);
         chief.grab().save(out + QStringLiteral("/record_superior.png"));
+
+        // Its versions, the one before the current text compared with it.
+        VersionsWindow versions(Database::shared(), *chief.session(),
+                                Sql::text(traced, QStringLiteral("PatId")),
+                                Sql::text(traced, QStringLiteral("MedType")));
+        versions.reload();
+        if (versions.versions().size() > 1) {
+            versions.table()->selectRow(1);
+            versions.compareChosen();
+        }
+        versions.show();
+        QTest::qWaitForWindowExposed(&versions);
+        QTest::qWait(50);
+        versions.grab().save(out + QStringLiteral("/versions.png"));
     }
     savePatientWindows(Database::shared(), state.rules, out);
 
