@@ -14,11 +14,11 @@ public:
 
     void restart()
     {
-        wall_ = wallSeconds();
-        cpu_ = cpuSeconds();
+        m_wall = wallSeconds();
+        m_cpu = cpuSeconds();
     }
-    double wallMs() const { return (wallSeconds() - wall_) * 1e3; }
-    double cpuMs() const { return (cpuSeconds() - cpu_) * 1e3; }
+    double wallMs() const { return (wallSeconds() - m_wall) * 1e3; }
+    double cpuMs() const { return (cpuSeconds() - m_cpu) * 1e3; }
 
 private:
     static double wallSeconds()
@@ -37,8 +37,8 @@ private:
         return seconds(usage.ru_utime) + seconds(usage.ru_stime);
     }
 
-    double wall_ = 0;
-    double cpu_ = 0;
+    double m_wall = 0;
+    double m_cpu = 0;
 };
 
 // Wall and CPU milliseconds of repeated measurements.

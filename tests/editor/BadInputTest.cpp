@@ -47,7 +47,7 @@ class BadFixture : public ::testing::TestWithParam<QString>
 {
 };
 
-TEST_P(BadFixture, IsRefusedAndLeavesTheEditorAsItWas)
+TEST_P(BadFixture, is_refused_and_leaves_the_editor_as_it_was)
 {
     const QString text = readFixture(QStringLiteral(EDITOR_FIXTURES "/bad/") + GetParam());
     ASSERT_FALSE(text.isEmpty()) << GetParam().toStdString();
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, BadFixture, ::testing::ValuesIn(badFixtures()
                          });
 
 // The bad fixtures are each a small change to this one; it must load, or they would prove nothing.
-TEST(BadInput, TheDocumentTheBadFixturesWereMadeFromLoads)
+TEST(BadInput, the_document_the_bad_fixtures_were_made_from_loads)
 {
     auto editor = makeEditor();
     ASSERT_EQ(editor->LoadFromText(readFixture(QStringLiteral(EDITOR_FIXTURES "/good/base.xml"))),
@@ -80,7 +80,7 @@ TEST(BadInput, TheDocumentTheBadFixturesWereMadeFromLoads)
 
 // Written by hand with every kind of element and attribute: it must load, and from then on the
 // editor's own text of it must read back the same.
-TEST(GoodInput, AHandWrittenDocumentLoadsAndThenRoundTrips)
+TEST(GoodInput, a_hand_written_document_loads_and_then_round_trips)
 {
     auto editor = makeEditor();
     ASSERT_EQ(editor->LoadFromText(readFixture(QStringLiteral(EDITOR_FIXTURES "/good/rich.xml"))),
@@ -96,13 +96,13 @@ TEST(GoodInput, AHandWrittenDocumentLoadsAndThenRoundTrips)
     EXPECT_EQ(again->SaveToText(), saved);
 }
 
-TEST(BadInput, EmptyTextAndBlanksAreRefused)
+TEST(BadInput, empty_text_and_blanks_are_refused)
 {
     expectRefusedAndUnchanged(QString());
     expectRefusedAndUnchanged(QStringLiteral("   \n "));
 }
 
-TEST(BadInput, RandomBytesAreRefused)
+TEST(BadInput, random_bytes_are_refused)
 {
     QRandomGenerator random(20240305);
     for (int round = 0; round < 20; ++round) {
@@ -114,14 +114,14 @@ TEST(BadInput, RandomBytesAreRefused)
     }
 }
 
-TEST(BadInput, TextBeyondTheSizeLimitIsRefusedBeforeParsing)
+TEST(BadInput, text_beyond_the_size_limit_is_refused_before_parsing)
 {
     QString huge(DocumentXml::MaxInputChars + 1, u'a');
     huge.replace(0, 40, QStringLiteral("<?xml version=\"1.0\"?><larkwell-document "));
     expectRefusedAndUnchanged(huge);
 }
 
-TEST(BadInput, TablesNestedBeyondTheLimitAreRefused)
+TEST(BadInput, tables_nested_beyond_the_limit_are_refused)
 {
     const QString base = readFixture(QStringLiteral(EDITOR_FIXTURES "/good/base.xml"));
     const QString cellStart = QStringLiteral(
@@ -136,7 +136,7 @@ TEST(BadInput, TablesNestedBeyondTheLimitAreRefused)
     expectRefusedAndUnchanged(text);
 }
 
-TEST(BadInput, MoreSheetsThanTheLimitAreRefused)
+TEST(BadInput, more_sheets_than_the_limit_are_refused)
 {
     QString text = readFixture(QStringLiteral(EDITOR_FIXTURES "/good/base.xml"));
     QString sheets;

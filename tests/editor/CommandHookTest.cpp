@@ -136,7 +136,7 @@ class EachCommand : public ::testing::TestWithParam<Command>
 {
 };
 
-TEST_P(EachCommand, IsShownToTheHostAndIsOneUndoStep)
+TEST_P(EachCommand, is_shown_to_the_host_and_is_one_undo_step)
 {
     auto editor = prepared(GetParam());
     const QString before = editor->SaveToText();
@@ -153,7 +153,7 @@ TEST_P(EachCommand, IsShownToTheHostAndIsOneUndoStep)
     EXPECT_EQ(editor->SaveToText(), after);
 }
 
-TEST_P(EachCommand, RefusedByTheHostChangesNothing)
+TEST_P(EachCommand, refused_by_the_host_changes_nothing)
 {
     auto editor = prepared(GetParam());
     const QString before = editor->SaveToText();
@@ -163,7 +163,7 @@ TEST_P(EachCommand, RefusedByTheHostChangesNothing)
     EXPECT_EQ(editor->SaveToText(), before);
 }
 
-TEST_P(EachCommand, ChangesNothingInReadOnlyMode)
+TEST_P(EachCommand, changes_nothing_in_read_only_mode)
 {
     auto editor = prepared(GetParam());
     editor->SetDocumentMode(DocumentMode::ReadOnly);

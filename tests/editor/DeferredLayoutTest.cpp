@@ -126,7 +126,7 @@ int pdfPages(const QString& path)
 
 } // namespace
 
-TEST(DeferredLayout, TheFirstPagesAreDrawnAtOnceAndTheRestFollowsFromTheEventLoop)
+TEST(DeferredLayout, the_first_pages_are_drawn_at_once_and_the_rest_follows_from_the_event_loop)
 {
     auto editor = openShown();
     EditorView* view = EditorInternals::view(*editor);
@@ -147,7 +147,7 @@ TEST(DeferredLayout, TheFirstPagesAreDrawnAtOnceAndTheRestFollowsFromTheEventLoo
               fullPageCount() - 1);
 }
 
-TEST(DeferredLayout, LoadingIntoAHiddenEditorLaysNothingOut)
+TEST(DeferredLayout, loading_into_a_hidden_editor_lays_nothing_out)
 {
     auto editor = makeEditor();
     ASSERT_EQ(editor->LoadFromText(longRecord()), 0);
@@ -209,7 +209,7 @@ class WholeDocument : public ::testing::TestWithParam<WholeDocumentCall>
 {
 };
 
-TEST_P(WholeDocument, IsLaidOutBeforeACallThatNeedsIt)
+TEST_P(WholeDocument, is_laid_out_before_a_call_that_needs_it)
 {
     auto editor = openShown();
     ASSERT_FALSE(layoutOf(*editor)->isComplete());
@@ -219,7 +219,7 @@ TEST_P(WholeDocument, IsLaidOutBeforeACallThatNeedsIt)
 INSTANTIATE_TEST_SUITE_P(Calls, WholeDocument, ::testing::ValuesIn(WholeDocumentCalls),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DeferredLayout, TypingWhileThePagesBelowAreLaidOutKeepsTextAndLayoutRight)
+TEST(DeferredLayout, typing_while_the_pages_below_are_laid_out_keeps_text_and_layout_right)
 {
     auto editor = openShown();
     setCaret(*editor, 0);
@@ -248,7 +248,7 @@ TEST(DeferredLayout, TypingWhileThePagesBelowAreLaidOutKeepsTextAndLayoutRight)
 
 // The author colours lie over marked text right after loading; the other paragraphs are left
 // exactly as they were, with their own colours, and nothing is laid out for it.
-TEST(RevisionColours, AfterLoadingLieOnMarkedTextOnly)
+TEST(RevisionColours, after_loading_lie_on_marked_text_only)
 {
     DocumentEditor source;
     source.SetUserName(Chief);

@@ -39,7 +39,7 @@ class Paragraph : public ::testing::TestWithParam<QTextBlockFormat>
 {
 };
 
-TEST_P(Paragraph, ComesBackAsItWasGiven)
+TEST_P(Paragraph, comes_back_as_it_was_given)
 {
     ParagraphDialog dialog(16);
     dialog.setFormat(GetParam());
@@ -57,7 +57,7 @@ TEST_P(Paragraph, ComesBackAsItWasGiven)
 
 INSTANTIATE_TEST_SUITE_P(Formats, Paragraph, ::testing::ValuesIn(Paragraphs));
 
-TEST(Dialogs, PageSetupComesBackAsItWasGivenAndTurnsItsMargins)
+TEST(Dialogs, page_setup_comes_back_as_it_was_given_and_turns_its_margins)
 {
     PageSetup setup;
     setup.width = 1480;
@@ -72,7 +72,7 @@ TEST(Dialogs, PageSetupComesBackAsItWasGivenAndTurnsItsMargins)
     EXPECT_EQ(setup.turned().turned(), setup);
 }
 
-TEST(Dialogs, TableLookComesBackAsItWasGiven)
+TEST(Dialogs, table_look_comes_back_as_it_was_given)
 {
     TableFormatDialog::Look look;
     look.table.setBorder(2);
@@ -94,7 +94,7 @@ TEST(Dialogs, TableLookComesBackAsItWasGiven)
     EXPECT_EQ(out.table.headerRowCount(), 2);
 }
 
-TEST(Dialogs, ObjectPropertiesComeBackAsTheyWereGiven)
+TEST(Dialogs, object_properties_come_back_as_they_were_given)
 {
     PageObject object;
     object.kind = ObjectKind::Rectangle;

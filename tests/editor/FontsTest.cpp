@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(EditorFonts, ADocumentLaysOutChineseFontNamesWithTheScFacesAsTheProgramDoes)
+TEST(EditorFonts, a_document_lays_out_chinese_font_names_with_the_sc_faces_as_the_program_does)
 {
     EditorDocument document;
     QTextDocument* sheet = document.activeSheet();

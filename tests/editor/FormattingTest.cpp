@@ -35,7 +35,7 @@ class FontSize : public ::testing::TestWithParam<SizeCode>
 {
 };
 
-TEST_P(FontSize, NamedCodesAndPointsSizeTheSelection)
+TEST_P(FontSize, named_codes_and_points_size_the_selection)
 {
     auto editor = makeEditor();
     fill(*editor, QStringLiteral("病历正文"));
@@ -109,7 +109,7 @@ class FormatCommand : public ::testing::TestWithParam<Formatting>
 };
 
 // Formatting a tracked insertion of another doctor keeps his mark: the run stays his.
-TEST_P(FormatCommand, AppliesToTheSelectionKeepsMarksAndIsOneUndoStep)
+TEST_P(FormatCommand, applies_to_the_selection_keeps_marks_and_is_one_undo_step)
 {
     auto editor = makeEditor(QStringLiteral("B:1"));
     fill(*editor, QStringLiteral("前文"));
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, FormatCommand, ::testing::ValuesIn(Formats),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The menu entry 正常 clears bold, italic, underline and scripts at once.
-TEST(Formatting, NormalClearsEveryEmphasis)
+TEST(Formatting, normal_clears_every_emphasis)
 {
     auto editor = makeEditor();
     fill(*editor, QStringLiteral("重点"));
@@ -151,7 +151,7 @@ TEST(Formatting, NormalClearsEveryEmphasis)
     EXPECT_EQ(f.verticalAlignment(), QTextCharFormat::AlignNormal);
 }
 
-TEST(Formatting, AFormatChosenWithoutASelectionWaitsForTheNextTypedText)
+TEST(Formatting, a_format_chosen_without_a_selection_waits_for_the_next_typed_text)
 {
     auto editor = makeEditor();
     fill(*editor, QStringLiteral("普通"));
@@ -168,7 +168,7 @@ TEST(Formatting, AFormatChosenWithoutASelectionWaitsForTheNextTypedText)
     EXPECT_NE(charAt(*editor, 1).fontWeight(), QFont::Bold);
 }
 
-TEST(Formatting, OutOfRangeArgumentsChangeNothing)
+TEST(Formatting, out_of_range_arguments_change_nothing)
 {
     auto editor = makeEditor();
     fill(*editor, QStringLiteral("文字"));
@@ -194,7 +194,7 @@ protected:
 
 // Copied text reads as the record does: a struck-out word must not come back as plain text
 // wherever it is pasted.
-TEST_F(Clipboard, CopyLeavesTrackedDeletionsOut)
+TEST_F(Clipboard, copy_leaves_tracked_deletions_out)
 {
     fill(*editor, QStringLiteral("头痛三天"));
     editor->SetRevisionMode(true);
@@ -210,7 +210,7 @@ TEST_F(Clipboard, CopyLeavesTrackedDeletionsOut)
     EXPECT_EQ(marks(*other), "...");
 }
 
-TEST_F(Clipboard, PastePlainTakesTheFormatAtTheCaret)
+TEST_F(Clipboard, paste_plain_takes_the_format_at_the_caret)
 {
     auto* data = new QMimeData;
     data->setHtml(QStringLiteral("<b>粗体</b>"));
@@ -224,7 +224,7 @@ TEST_F(Clipboard, PastePlainTakesTheFormatAtTheCaret)
     EXPECT_EQ(charAt(*editor, 3).fontWeight(), QFont::Bold);
 }
 
-TEST_F(Clipboard, CutAndDeleteSelectionAreTrackedDeletions)
+TEST_F(Clipboard, cut_and_delete_selection_are_tracked_deletions)
 {
     fill(*editor, QStringLiteral("一二三四"));
     editor->SetRevisionMode(true);
@@ -240,7 +240,7 @@ TEST_F(Clipboard, CutAndDeleteSelectionAreTrackedDeletions)
     EXPECT_NE(editor->Copy(), 0);
 }
 
-TEST(Find, FindsTheNextOccurrenceWrapsAroundAndSkipsStruckText)
+TEST(Find, finds_the_next_occurrence_wraps_around_and_skips_struck_text)
 {
     auto editor = makeEditor();
     fill(*editor, QStringLiteral("头痛，头痛，Headache"));
@@ -257,7 +257,7 @@ TEST(Find, FindsTheNextOccurrenceWrapsAroundAndSkipsStruckText)
     EXPECT_NE(editor->Find(QStringLiteral("发热")), 0);
 }
 
-TEST(Inserts, DateAndParagraphBreakAreTrackedInsertions)
+TEST(Inserts, date_and_paragraph_break_are_tracked_insertions)
 {
     auto editor = makeEditor();
     editor->SetRevisionMode(true);

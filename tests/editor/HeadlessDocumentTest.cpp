@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(HeadlessDocument, RunsWithoutQtWidgets)
+TEST(HeadlessDocument, runs_without_qt_widgets)
 {
     HeadlessDocument document;
     QTextTableFormat grid;
@@ -29,7 +29,7 @@ TEST(HeadlessDocument, RunsWithoutQtWidgets)
 
 // The caret starts at the beginning of whatever document is now there: the one loaded, or a new
 // one. A caret left in the document that was replaced would write nowhere, or crash.
-TEST(HeadlessDocument, WritesAtTheStartOfEachDocumentItHolds)
+TEST(HeadlessDocument, writes_at_the_start_of_each_document_it_holds)
 {
     HeadlessDocument document;
     ASSERT_EQ(document.InsertText(QStringLiteral("第一份")), 0);
@@ -55,7 +55,7 @@ TEST(HeadlessDocument, WritesAtTheStartOfEachDocumentItHolds)
 
 // A superior's tracked correction: under his name, at the time given, in his colours, and
 // read back so from the stored form.
-TEST(HeadlessDocument, TracksCorrectionsUnderTheUserAndTimeGiven)
+TEST(HeadlessDocument, tracks_corrections_under_the_user_and_time_given)
 {
     const QString superior = QStringLiteral("周主任:1");
     HeadlessDocument document;

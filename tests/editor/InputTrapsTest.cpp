@@ -64,7 +64,7 @@ protected:
     std::unique_ptr<DocumentEditor> editor;
 };
 
-TEST_F(InputTraps, InputMethodCommitIsTracked)
+TEST_F(InputTraps, input_method_commit_is_tracked)
 {
     fill(*editor, QStringLiteral("患者"));
     editor->SetRevisionMode(true);
@@ -73,7 +73,7 @@ TEST_F(InputTraps, InputMethodCommitIsTracked)
     EXPECT_EQ(marks(*editor), "..ii");
 }
 
-TEST_F(InputTraps, ComposingChangesNothingAndTheCommitReplacesTheSelection)
+TEST_F(InputTraps, composing_changes_nothing_and_the_commit_replaces_the_selection)
 {
     fill(*editor, QStringLiteral("原文"));
     editor->SetRevisionMode(true);
@@ -88,7 +88,7 @@ TEST_F(InputTraps, ComposingChangesNothingAndTheCommitReplacesTheSelection)
     EXPECT_EQ(editor->GetPlainText(), QStringLiteral("新"));
 }
 
-TEST_F(InputTraps, PasteOverASelectionIsTracked)
+TEST_F(InputTraps, paste_over_a_selection_is_tracked)
 {
     fill(*editor, QStringLiteral("Hello world"));
     editor->SetRevisionMode(true);
@@ -99,7 +99,7 @@ TEST_F(InputTraps, PasteOverASelectionIsTracked)
     EXPECT_EQ(marks(*editor), "dddddiii......");
 }
 
-TEST_F(InputTraps, PastedFormattingIsKeptAndMarked)
+TEST_F(InputTraps, pasted_formatting_is_kept_and_marked)
 {
     fill(*editor, QStringLiteral("ab"));
     editor->SetRevisionMode(true);
@@ -113,7 +113,7 @@ TEST_F(InputTraps, PastedFormattingIsKeptAndMarked)
     EXPECT_EQ(RevisionEditing::formatAt(sheet(*editor), 1).fontWeight(), QFont::Bold);
 }
 
-TEST_F(InputTraps, CutIsATrackedDeletionAndFillsTheClipboard)
+TEST_F(InputTraps, cut_is_a_tracked_deletion_and_fills_the_clipboard)
 {
     fill(*editor, QStringLiteral("Hello world"));
     editor->SetRevisionMode(true);
@@ -124,7 +124,7 @@ TEST_F(InputTraps, CutIsATrackedDeletionAndFillsTheClipboard)
     EXPECT_EQ(marks(*editor), "......ddddd");
 }
 
-TEST_F(InputTraps, DropIsTracked)
+TEST_F(InputTraps, drop_is_tracked)
 {
     editor->show();
     fill(*editor, QStringLiteral("ab"));
@@ -139,7 +139,7 @@ TEST_F(InputTraps, DropIsTracked)
     EXPECT_EQ(marks(*editor), ".i.");
 }
 
-TEST_F(InputTraps, DeletingAcrossTableCellsStrikesTheirTextAndKeepsTheTable)
+TEST_F(InputTraps, deleting_across_table_cells_strikes_their_text_and_keeps_the_table)
 {
     QTextTable* table = tableDocument(*editor);
     editor->SetRevisionMode(true);
@@ -154,7 +154,7 @@ TEST_F(InputTraps, DeletingAcrossTableCellsStrikesTheirTextAndKeepsTheTable)
     EXPECT_EQ(table->columns(), 2);
 }
 
-TEST_F(InputTraps, DeletingFromBeforeATableToAfterItNeverMergesCells)
+TEST_F(InputTraps, deleting_from_before_a_table_to_after_it_never_merges_cells)
 {
     QTextTable* table = tableDocument(*editor);
     editor->SetRevisionMode(true);
@@ -168,7 +168,7 @@ TEST_F(InputTraps, DeletingFromBeforeATableToAfterItNeverMergesCells)
     EXPECT_EQ(table->columns(), 2);
 }
 
-TEST_F(InputTraps, PastingOverACellSelectionStrikesTheCellsAndInsertsInTheFirst)
+TEST_F(InputTraps, pasting_over_a_cell_selection_strikes_the_cells_and_inserts_in_the_first)
 {
     QTextTable* table = tableDocument(*editor);
     editor->SetRevisionMode(true);
@@ -179,7 +179,7 @@ TEST_F(InputTraps, PastingOverACellSelectionStrikesTheCellsAndInsertsInTheFirst)
     EXPECT_EQ(marks(*editor), "...di.d...");
 }
 
-TEST_F(InputTraps, BackspaceAtTheStartOfACellLeavesTheCellBoundaryAlone)
+TEST_F(InputTraps, backspace_at_the_start_of_a_cell_leaves_the_cell_boundary_alone)
 {
     QTextTable* table = tableDocument(*editor);
     for (bool tracking : {false, true}) {
@@ -191,7 +191,7 @@ TEST_F(InputTraps, BackspaceAtTheStartOfACellLeavesTheCellBoundaryAlone)
     }
 }
 
-TEST_F(InputTraps, UntrackedDeletionOfAWholeTableRemovesIt)
+TEST_F(InputTraps, untracked_deletion_of_a_whole_table_removes_it)
 {
     tableDocument(*editor);
     select(*editor, 1, 8);

@@ -67,7 +67,7 @@ protected:
 
 } // namespace
 
-TEST_F(KeyboardSelection, ShiftLeftAfterATableThenDeleteStrikesOnlyTheLastCell)
+TEST_F(KeyboardSelection, shift_left_after_a_table_then_delete_strikes_only_the_last_cell)
 {
     editor->SetRevisionMode(true);
     setCaret(*editor, afterTable());
@@ -79,7 +79,7 @@ TEST_F(KeyboardSelection, ShiftLeftAfterATableThenDeleteStrikesOnlyTheLastCell)
     EXPECT_EQ(editor->GetPlainText(), QStringLiteral("ab\n项目\n结果\n体温\n\nef"));
 }
 
-TEST_F(KeyboardSelection, FromBesideATableEachDirectionEntersTheNearestCell)
+TEST_F(KeyboardSelection, from_beside_a_table_each_direction_enters_the_nearest_cell)
 {
     const int after = afterTable();
     const int before = 2; // the end of "ab"
@@ -105,7 +105,7 @@ TEST_F(KeyboardSelection, FromBesideATableEachDirectionEntersTheNearestCell)
     }
 }
 
-TEST_F(KeyboardSelection, GoesOnCellByCellAndStopsAtTheTablesEdge)
+TEST_F(KeyboardSelection, goes_on_cell_by_cell_and_stops_at_the_tables_edge)
 {
     setCaret(*editor, afterTable());
     press(Qt::Key_Left);
@@ -127,7 +127,7 @@ TEST_F(KeyboardSelection, GoesOnCellByCellAndStopsAtTheTablesEdge)
     EXPECT_EQ(table->rows(), 2);
 }
 
-TEST_F(KeyboardSelection, ASelectionOfTextBesideATableStopsAtItsEdge)
+TEST_F(KeyboardSelection, a_selection_of_text_beside_a_table_stops_at_its_edge)
 {
     // "e" selected backwards from after it: the next Shift+Left would take in the whole table.
     select(*editor, afterTable() + 1, afterTable());

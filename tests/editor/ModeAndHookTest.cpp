@@ -77,7 +77,7 @@ class EachEdit : public ::testing::TestWithParam<EditAction>
 {
 };
 
-TEST_P(EachEdit, IsShownToTheHostWithItsKindAndChangesTheDocument)
+TEST_P(EachEdit, is_shown_to_the_host_with_its_kind_and_changes_the_document)
 {
     auto editor = prepared();
     const QString before = editor->SaveToText();
@@ -89,7 +89,7 @@ TEST_P(EachEdit, IsShownToTheHostWithItsKindAndChangesTheDocument)
     EXPECT_NE(editor->SaveToText(), before);
 }
 
-TEST_P(EachEdit, RefusedByTheHostChangesNothing)
+TEST_P(EachEdit, refused_by_the_host_changes_nothing)
 {
     auto editor = prepared();
     const QString before = editor->SaveToText();
@@ -100,7 +100,7 @@ TEST_P(EachEdit, RefusedByTheHostChangesNothing)
 }
 
 // The host still sees the attempt in read-only mode: its rights check tells the user why.
-TEST_P(EachEdit, InReadOnlyModeChangesNothingButIsStillShownToTheHost)
+TEST_P(EachEdit, in_read_only_mode_changes_nothing_but_is_still_shown_to_the_host)
 {
     auto editor = prepared();
     ASSERT_EQ(editor->SetDocumentMode(DocumentMode::ReadOnly), 0);
@@ -115,7 +115,7 @@ TEST_P(EachEdit, InReadOnlyModeChangesNothingButIsStillShownToTheHost)
 INSTANTIATE_TEST_SUITE_P(Actions, EachEdit, ::testing::ValuesIn(Actions),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(HostHook, SeesTheTextOrKeyOfTheEdit)
+TEST(HostHook, sees_the_text_or_key_of_the_edit)
 {
     auto editor = makeEditor();
     std::vector<std::pair<QString, int>> seen;
@@ -131,7 +131,7 @@ TEST(HostHook, SeesTheTextOrKeyOfTheEdit)
     EXPECT_EQ(seen[2].first, QStringLiteral("查房"));
 }
 
-TEST(HostHook, CaretMovementSelectionAndCopyAreNotEdits)
+TEST(HostHook, caret_movement_selection_and_copy_are_not_edits)
 {
     auto editor = makeEditor();
     fill(*editor, QStringLiteral("Hello world"));
@@ -151,7 +151,7 @@ TEST(HostHook, CaretMovementSelectionAndCopyAreNotEdits)
 }
 
 // The host's rights check switches tracking on for the very key that triggered it.
-TEST(HostHook, TrackingSwitchedOnByTheHookAppliesToThatEdit)
+TEST(HostHook, tracking_switched_on_by_the_hook_applies_to_that_edit)
 {
     auto editor = makeEditor();
     fill(*editor, QStringLiteral("ab"));
@@ -161,7 +161,7 @@ TEST(HostHook, TrackingSwitchedOnByTheHookAppliesToThatEdit)
     EXPECT_EQ(marks(*editor), "..i");
 }
 
-TEST(Modes, WholeDocumentOperationsWorkWhileReadOnly)
+TEST(Modes, whole_document_operations_work_while_read_only)
 {
     auto source = makeEditor();
     fill(*source, QStringLiteral("模板"));
@@ -192,7 +192,7 @@ TEST(Modes, WholeDocumentOperationsWorkWhileReadOnly)
     EXPECT_EQ(editor->GetDocumentMode(), 1);
 }
 
-TEST(Modes, OnlyKnownModesAreAccepted)
+TEST(Modes, only_known_modes_are_accepted)
 {
     auto editor = makeEditor();
     EXPECT_NE(editor->SetDocumentMode(DocumentMode(3)), 0);
@@ -220,7 +220,7 @@ protected:
     std::unique_ptr<DocumentEditor> editor;
 };
 
-TEST_F(FieldsOnly, TextGoesIntoAFieldAndStaysPartOfIt)
+TEST_F(FieldsOnly, text_goes_into_a_field_and_stays_part_of_it)
 {
     setCaret(*editor, 5);
     QTest::keyClicks(EditorInternals::view(*editor), "ab");
@@ -233,7 +233,7 @@ TEST_F(FieldsOnly, TextGoesIntoAFieldAndStaysPartOfIt)
         EXPECT_TRUE(TextMarks::isField(RevisionEditing::formatAt(sheet(*editor), i))) << i;
 }
 
-TEST_F(FieldsOnly, EditsOutsideAFieldAreRefused)
+TEST_F(FieldsOnly, edits_outside_a_field_are_refused)
 {
     const QString before = editor->SaveToText();
     setCaret(*editor, 1);
@@ -246,7 +246,7 @@ TEST_F(FieldsOnly, EditsOutsideAFieldAreRefused)
     EXPECT_EQ(editor->SaveToText(), before);
 }
 
-TEST_F(FieldsOnly, AFieldKeepsAtLeastOneCharacterButCanBeRetyped)
+TEST_F(FieldsOnly, a_field_keeps_at_least_one_character_but_can_be_retyped)
 {
     select(*editor, 3, 7);
     const QString before = editor->SaveToText();

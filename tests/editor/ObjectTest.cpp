@@ -67,7 +67,7 @@ class MaskBand : public Objects, public ::testing::WithParamInterface<int>
 {
 };
 
-TEST_P(MaskBand, CoversExactlyWhatLiesOutsideTheBand)
+TEST_P(MaskBand, covers_exactly_what_lies_outside_the_band)
 {
     // As the print window has it: the stored record loaded, read-only, the caret on page one.
     fillPages();
@@ -110,7 +110,7 @@ TEST_P(MaskBand, CoversExactlyWhatLiesOutsideTheBand)
 
 INSTANTIATE_TEST_SUITE_P(Upper, MaskBand, ::testing::Values(400, 1200, 2000));
 
-TEST_F(Objects, ObjectsTheProgramPlacesNeedNoHostAndWorkInReadOnlyMode)
+TEST_F(Objects, objects_the_program_places_need_no_host_and_work_in_read_only_mode)
 {
     fillPages();
     editor->SetDocumentMode(DocumentMode::ReadOnly);
@@ -126,7 +126,7 @@ TEST_F(Objects, ObjectsTheProgramPlacesNeedNoHostAndWorkInReadOnlyMode)
     EXPECT_EQ(editor->GetObjects().size(), 1u);
 }
 
-TEST_F(Objects, APlacedObjectGoesOnTheCaretsPage)
+TEST_F(Objects, a_placed_object_goes_on_the_carets_page)
 {
     fillPages();
     const PageLayout* layout = EditorInternals::document(*editor).activeSheetText()->pageLayout();
@@ -140,7 +140,7 @@ TEST_F(Objects, APlacedObjectGoesOnTheCaretsPage)
     EXPECT_EQ(object(0).box, QRect(100, 200, 400, 300));
 }
 
-TEST_F(Objects, PictureFilesThatAreNoPicturesOrTooLargeAreRefused)
+TEST_F(Objects, picture_files_that_are_no_pictures_or_too_large_are_refused)
 {
     const QString text = dir.filePath(QStringLiteral("note.txt"));
     QFile file(text);
@@ -158,7 +158,7 @@ TEST_F(Objects, PictureFilesThatAreNoPicturesOrTooLargeAreRefused)
 }
 
 // An object hung from the text goes where its line goes; a fixed one stays on its page.
-TEST_F(Objects, ObjectsFollowingTheTextMoveWithItAndFixedOnesStay)
+TEST_F(Objects, objects_following_the_text_move_with_it_and_fixed_ones_stay)
 {
     fill(*editor, QStringLiteral("第一行\n第二行"));
     setCaret(*editor, 5);
@@ -196,7 +196,7 @@ TEST_F(Objects, ObjectsFollowingTheTextMoveWithItAndFixedOnesStay)
 
 // The 插入 menu's shapes: drawn where they show, selected, counted as a change, and kept by the
 // stored form.
-TEST_F(Objects, ShapesDrawnAtTheCaretShowWholeAreSelectedAndStored)
+TEST_F(Objects, shapes_drawn_at_the_caret_show_whole_are_selected_and_stored)
 {
     fill(*editor, QStringLiteral("查体：神志清楚，精神可，双肺呼吸音清，未闻及干湿性啰音，心律齐"));
     QTextCursor end(sheet(*editor));
@@ -241,7 +241,7 @@ TEST_F(Objects, ShapesDrawnAtTheCaretShowWholeAreSelectedAndStored)
     EXPECT_TRUE(editor->GetObjects().empty());
 }
 
-TEST_F(Objects, ChangingObjectsOrThePageSetUpCountsAsAnUnsavedEdit)
+TEST_F(Objects, changing_objects_or_the_page_set_up_counts_as_an_unsaved_edit)
 {
     fill(*editor, QStringLiteral("正文"));
     const struct
@@ -299,7 +299,7 @@ class ObjectCommand : public Objects, public ::testing::WithParamInterface<Objec
 {
 };
 
-TEST_P(ObjectCommand, ChangesTheSelectedObjectAndIsUndone)
+TEST_P(ObjectCommand, changes_the_selected_object_and_is_undone)
 {
     editor->InsertRectangle(100, 100, 300, 300);
     editor->NameLastObject(QStringLiteral("first"));
@@ -316,7 +316,7 @@ TEST_P(ObjectCommand, ChangesTheSelectedObjectAndIsUndone)
 INSTANTIATE_TEST_SUITE_P(Cases, ObjectCommand, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Objects, NamesMayRepeatAndLockingByNameLocksThemAll)
+TEST_F(Objects, names_may_repeat_and_locking_by_name_locks_them_all)
 {
     for (int i = 0; i < 3; ++i) {
         editor->InsertPictureFile(0, i * 100, whiteFile, 50, 50);
@@ -332,7 +332,7 @@ TEST_F(Objects, NamesMayRepeatAndLockingByNameLocksThemAll)
 }
 
 // The user drags an object with the mouse; a locked one stays put.
-TEST_F(Objects, DraggingMovesAnObjectUnlessItIsLocked)
+TEST_F(Objects, dragging_moves_an_object_unless_it_is_locked)
 {
     editor->resize(900, 900);
     editor->show();

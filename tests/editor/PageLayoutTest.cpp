@@ -153,7 +153,7 @@ class IncrementalLayout : public ::testing::TestWithParam<Edit>
 };
 
 // Stopping early must never leave a layout that a full pass would lay out differently.
-TEST_P(IncrementalLayout, EqualsAFullLayoutAfterTheEdit)
+TEST_P(IncrementalLayout, equals_a_full_layout_after_the_edit)
 {
     auto editor = makeEditor();
     fillPages(*editor);
@@ -188,7 +188,7 @@ protected:
     }
 };
 
-TEST_P(PartialLayout, EditOfAFreshlyLoadedTextEqualsAFullLayout)
+TEST_P(PartialLayout, edit_of_a_freshly_loaded_text_equals_a_full_layout)
 {
     auto editor = makeEditor();
     fillPages(*editor);
@@ -201,7 +201,7 @@ TEST_P(PartialLayout, EditOfAFreshlyLoadedTextEqualsAFullLayout)
 // Here the first pass stops among paragraphs that an earlier edit only moved down, with another
 // change waiting further on: the layout must come back to the moved paragraphs even where the
 // second edit changes nothing after itself.
-TEST_P(PartialLayout, EditWhileEarlierTextIsStillMovingEqualsAFullLayout)
+TEST_P(PartialLayout, edit_while_earlier_text_is_still_moving_equals_a_full_layout)
 {
     auto editor = makeEditor();
     fillPages(*editor);
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, PartialLayout, ::testing::ValuesIn(Edits),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // No line may be cut by a page break: each lies within the text area of one page.
-TEST(Pagination, EveryLineLiesWithinOnePagesTextArea)
+TEST(Pagination, every_line_lies_within_one_pages_text_area)
 {
     auto editor = makeEditor();
     fillPages(*editor, 120);
@@ -239,7 +239,7 @@ TEST(Pagination, EveryLineLiesWithinOnePagesTextArea)
     EXPECT_GT(lines, 300);
 }
 
-TEST(Pagination, ATableRowThatWouldCrossABreakStartsOnTheNextPage)
+TEST(Pagination, a_table_row_that_would_cross_a_break_starts_on_the_next_page)
 {
     auto editor = makeEditor();
     // Lines until just above the bottom of page one, then a row of three lines.
@@ -270,7 +270,7 @@ TEST(Pagination, ATableRowThatWouldCrossABreakStartsOnTheNextPage)
     EXPECT_LT(first.top() - layout->bodyTop(page), 10);
 }
 
-TEST(Pagination, ARowTallerThanAPageIsSplitBetweenItsLines)
+TEST(Pagination, a_row_taller_than_a_page_is_split_between_its_lines)
 {
     auto editor = makeEditor();
     QTextCursor cursor(sheet(*editor));
@@ -291,7 +291,7 @@ TEST(Pagination, ARowTallerThanAPageIsSplitBetweenItsLines)
 
 // A picture too tall for the rest of a page moves to the next one with its line, while its
 // paragraph's first line stays behind: the caret and clicks must go by the picture's line.
-TEST(Pagination, APicturePushedToTheNextPageIsFoundWhereItsLineIs)
+TEST(Pagination, a_picture_pushed_to_the_next_page_is_found_where_its_line_is)
 {
     auto editor = makeEditor();
     QTextCursor cursor(sheet(*editor));
@@ -327,7 +327,7 @@ TEST(Pagination, APicturePushedToTheNextPageIsFoundWhereItsLineIs)
     EXPECT_TRUE(hit == picturePosition || hit == picturePosition + 1) << hit;
 }
 
-TEST(Pagination, APageBreakBeforeAParagraphStartsANewPage)
+TEST(Pagination, a_page_break_before_a_paragraph_starts_a_new_page)
 {
     auto editor = makeEditor();
     fill(*editor, QStringLiteral("第一页\n第二页"));
@@ -340,7 +340,7 @@ TEST(Pagination, APageBreakBeforeAParagraphStartsANewPage)
 }
 
 // A header taller than the top margin pushes the text down on every page.
-TEST(Pagination, ATallHeaderMovesTheTextAreaDown)
+TEST(Pagination, a_tall_header_moves_the_text_area_down)
 {
     auto editor = makeEditor();
     fill(*editor, QStringLiteral("正文"));

@@ -172,7 +172,7 @@ class PageRoundTrip : public ::testing::TestWithParam<PageCase>
 {
 };
 
-TEST_P(PageRoundTrip, LoadingWhatWasSavedReproducesTheSheetExactly)
+TEST_P(PageRoundTrip, loading_what_was_saved_reproduces_the_sheet_exactly)
 {
     auto original = makeEditor();
     GetParam().build(*original);
@@ -187,7 +187,7 @@ TEST_P(PageRoundTrip, LoadingWhatWasSavedReproducesTheSheetExactly)
 INSTANTIATE_TEST_SUITE_P(Sheets, PageRoundTrip, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PictureNames, AreThePicturesOwnSoTheSamePictureIsStoredOnce)
+TEST(PictureNames, are_the_pictures_own_so_the_same_picture_is_stored_once)
 {
     auto editor = makeEditor();
     const QString red = pictureFile(QStringLiteral("r.png"), Qt::red);
@@ -205,7 +205,7 @@ TEST(PictureNames, AreThePicturesOwnSoTheSamePictureIsStoredOnce)
 
 // Older texts name pictures as they please; two sheets from two documents may use one name for
 // different pictures. Saving keeps one picture per name, so the pasted one is renamed.
-TEST(PictureNames, APastedSheetWhosePictureNameIsTakenKeepsItsOwnPicture)
+TEST(PictureNames, a_pasted_sheet_whose_picture_name_is_taken_keeps_its_own_picture)
 {
     auto withPicture = [](const QColor& colour) {
         auto editor = makeEditor();
@@ -233,7 +233,7 @@ TEST(PictureNames, APastedSheetWhosePictureNameIsTakenKeepsItsOwnPicture)
     EXPECT_EQ(colourOf(QStringLiteral("sheet2")), QColor(Qt::blue));
 }
 
-TEST(StoredVersions, BothVersionsOfTheBaseDocumentLoad)
+TEST(StoredVersions, both_versions_of_the_base_document_load)
 {
     for (const char* name : {"good/base.xml", "good/base-v2.xml"}) {
         auto editor = makeEditor();
@@ -249,7 +249,7 @@ TEST(StoredVersions, BothVersionsOfTheBaseDocumentLoad)
 }
 
 // The sample kept under fixtures loads as the record it is and is stored back unchanged.
-TEST(SampleFixture, LoadsIntoThreePagesAndStoresBackUnchanged)
+TEST(SampleFixture, loads_into_three_pages_and_stores_back_unchanged)
 {
     const QString text = readFixture(QStringLiteral("sample-record.xml"));
     ASSERT_FALSE(text.isEmpty());

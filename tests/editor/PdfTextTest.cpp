@@ -110,7 +110,7 @@ protected:
 const QString ExpectedText = RecordLines.join(u'\n') + QStringLiteral("\n\n\f");
 
 // What a reader copies or searches is the record's text, character for character.
-TEST_F(PdfText, ExportedAndPrintedFilesReadBackAsTheRecordsText)
+TEST_F(PdfText, exported_and_printed_files_read_back_as_the_records_text)
 {
     auto editor = record();
     ASSERT_EQ(editor->ExportPdf(file("export.pdf")), 0);
@@ -129,7 +129,7 @@ TEST_F(PdfText, ExportedAndPrintedFilesReadBackAsTheRecordsText)
 }
 
 // Only the text layer changes: the file stays sound and its pages look exactly as Qt drew them.
-TEST_F(PdfText, CorrectedFilesAreSoundAndDrawTheSamePages)
+TEST_F(PdfText, corrected_files_are_sound_and_draw_the_same_pages)
 {
     auto editor = record();
     const QByteArray original = asQtWritesIt(*editor);
@@ -158,7 +158,7 @@ TEST_F(PdfText, CorrectedFilesAreSoundAndDrawTheSamePages)
 }
 
 // A file the corrector does not understand is left exactly as it is: it never guesses.
-TEST(PdfTextLayer, LeavesFilesItCannotReadAsTheyAre)
+TEST(PdfTextLayer, leaves_files_it_cannot_read_as_they_are)
 {
     auto editor = record();
     const QByteArray good = asQtWritesIt(*editor);
@@ -205,7 +205,7 @@ TEST(PdfTextLayer, LeavesFilesItCannotReadAsTheyAre)
 
 // Whatever a damaged text map holds, the corrector neither crashes nor writes a file whose table
 // points anywhere but at its objects.
-TEST(PdfTextLayer, SurvivesEveryDamagedByteOfATextMap)
+TEST(PdfTextLayer, survives_every_damaged_byte_of_a_text_map)
 {
     auto editor = record();
     const QByteArray good = asQtWritesIt(*editor);
@@ -228,7 +228,7 @@ TEST(PdfTextLayer, SurvivesEveryDamagedByteOfATextMap)
 // Qt names each glyph after the lowest code point the font draws with it. Every character of
 // GB2312, the set Chinese records are written in, must read back as itself from the faces 宋体
 // and 黑体 print with, and from the face fontconfig lends the grids' default font for Chinese.
-TEST(PdfTextLayer, EveryGb2312CharacterReadsBackAsItselfInTheEditorsFaces)
+TEST(PdfTextLayer, every_gb2312_character_reads_back_as_itself_in_the_editors_faces)
 {
     // GB2312's codes as GBK reads them, the way input methods type them (· as U+00B7).
     QString characters;

@@ -70,7 +70,7 @@ protected:
 
 // Every page carries the header and its own page number; revision marks print as shown, and
 // accepted revisions print clean.
-TEST_F(Pdf, HoldsEveryPageWithHeaderFooterAndTheTextAsShown)
+TEST_F(Pdf, holds_every_page_with_header_footer_and_the_text_as_shown)
 {
     const QString path = exported(QStringLiteral("record.pdf"));
     ASSERT_EQ(editor->GetPageCount(), 3);
@@ -96,7 +96,7 @@ TEST_F(Pdf, HoldsEveryPageWithHeaderFooterAndTheTextAsShown)
     EXPECT_TRUE(clean.contains(QStringLiteral("最高血压（自述）")));
 }
 
-TEST_F(Pdf, PagesAreTheSheetsPaper)
+TEST_F(Pdf, pages_are_the_sheets_paper)
 {
     EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {exported(QStringLiteral("a4.pdf"))})
                     .contains(QStringLiteral("595 x 842 pts (A4)")));
@@ -105,7 +105,7 @@ TEST_F(Pdf, PagesAreTheSheetsPaper)
                     .contains(QStringLiteral("842 x 595 pts")));
 }
 
-TEST_F(Pdf, AFileThatCannotBeWrittenIsReportedAsAFailure)
+TEST_F(Pdf, a_file_that_cannot_be_written_is_reported_as_a_failure)
 {
     EXPECT_NE(editor->ExportPdf(dir.filePath(QStringLiteral("missing/record.pdf"))), 0);
     EXPECT_NE(editor->ExportPdf(dir.path()), 0);
@@ -124,7 +124,7 @@ int pixelsLike(const QImage& image, const std::function<bool(QRgb)>& like)
 }
 
 // The two doctors' marks print in their colours; once accepted, the page prints in black only.
-TEST(PrintedMarks, ShowTheirAuthorsColoursUntilAccepted)
+TEST(PrintedMarks, show_their_authors_colours_until_accepted)
 {
     QTemporaryDir dir;
     auto editor = makeEditor(SampleRecord::Resident);
@@ -141,7 +141,7 @@ TEST(PrintedMarks, ShowTheirAuthorsColoursUntilAccepted)
 }
 
 // Without a printer Qt would write a PDF file nobody asked for and call it printed.
-TEST(Printing, WithoutAPrinterPrintingFails)
+TEST(Printing, without_a_printer_printing_fails)
 {
     if (!QPrinterInfo::availablePrinters().isEmpty())
         GTEST_SKIP() << "a printer is installed; printing would use paper";

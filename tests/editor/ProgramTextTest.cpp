@@ -30,7 +30,7 @@ QString headerText(DocumentEditor& e)
 
 } // namespace
 
-TEST(ProgramText, HeaderAndFooterReadAsTheyPrint)
+TEST(ProgramText, header_and_footer_read_as_they_print)
 {
     auto editor = loadedRecord();
     EXPECT_EQ(editor->GetHeaderFooterText(), QStringLiteral("[YYMC]院 {姓名}\n住院号:{住院号}"));
@@ -40,7 +40,7 @@ TEST(ProgramText, HeaderAndFooterReadAsTheyPrint)
 
 // What the program fills in right after loading is not the user's to take back: neither Undo nor
 // the undo key bring the placeholders back, and the record reads as saved.
-TEST(ProgramText, FillAfterLoadingLeavesNothingToUndo)
+TEST(ProgramText, fill_after_loading_leaves_nothing_to_undo)
 {
     auto editor = loadedRecord();
     editor->ReplaceAll(QStringLiteral("[YYMC]"), QStringLiteral("岚舟市第一人民医"));
@@ -70,7 +70,7 @@ TEST(ProgramText, FillAfterLoadingLeavesNothingToUndo)
 
 // Cleared in either order with NotifySaved, an unmodified record stays unmodified, and an edit
 // undone again leaves it unmodified.
-TEST(ProgramText, ClearingKeepsTheSavedStateOfAnUnmodifiedRecord)
+TEST(ProgramText, clearing_keeps_the_saved_state_of_an_unmodified_record)
 {
     auto editor = loadedRecord();
     editor->ReplaceAll(QStringLiteral("[YYMC]"), QStringLiteral("岚舟市第一人民医"));

@@ -140,7 +140,7 @@ class TrackedEdit : public ::testing::TestWithParam<RevisionCase>
 {
 };
 
-TEST_P(TrackedEdit, LeavesTheExpectedTextAndMarks)
+TEST_P(TrackedEdit, leaves_the_expected_text_and_marks)
 {
     auto editor = makeEditor();
     fill(*editor, QString::fromUtf8(GetParam().start));
@@ -151,7 +151,7 @@ TEST_P(TrackedEdit, LeavesTheExpectedTextAndMarks)
     EXPECT_EQ(editor->GetPlainText(), QString::fromUtf8(GetParam().plain));
 }
 
-TEST_P(TrackedEdit, IsUndoneAsOneStepAtATime)
+TEST_P(TrackedEdit, is_undone_as_one_step_at_a_time)
 {
     auto editor = makeEditor();
     fill(*editor, QString::fromUtf8(GetParam().start));
@@ -165,7 +165,7 @@ TEST_P(TrackedEdit, IsUndoneAsOneStepAtATime)
     EXPECT_EQ(editor->SaveToText(), before);
 }
 
-TEST_P(TrackedEdit, AcceptingLeavesThePlainTextUnmarked)
+TEST_P(TrackedEdit, accepting_leaves_the_plain_text_unmarked)
 {
     auto editor = makeEditor();
     fill(*editor, QString::fromUtf8(GetParam().start));
@@ -179,7 +179,7 @@ TEST_P(TrackedEdit, AcceptingLeavesThePlainTextUnmarked)
 INSTANTIATE_TEST_SUITE_P(Cases, TrackedEdit, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Revisions, AcceptAllCoversEverySheet)
+TEST(Revisions, accept_all_covers_every_sheet)
 {
     auto editor = makeEditor();
     editor->SetRevisionMode(true);
@@ -197,7 +197,7 @@ TEST(Revisions, AcceptAllCoversEverySheet)
 
 // One record per author and stretch of work: five thousand tracked keystrokes a second apart
 // must not leave five thousand formats behind (Qt never frees a format).
-TEST(Revisions, TypingWithTrackingMintsNoFormatPerKeystroke)
+TEST(Revisions, typing_with_tracking_mints_no_format_per_keystroke)
 {
     auto editor = makeEditor();
     QDateTime now = FixedTime;
@@ -219,7 +219,7 @@ TEST(Revisions, TypingWithTrackingMintsNoFormatPerKeystroke)
     EXPECT_GT(first->last, first->first);
 }
 
-TEST(Revisions, ChangingAColourRedrawsMarksWithoutRewritingText)
+TEST(Revisions, changing_a_colour_redraws_marks_without_rewriting_text)
 {
     auto editor = makeEditor();
     editor->SetRevisionMode(true);
@@ -242,7 +242,7 @@ TEST(Revisions, ChangingAColourRedrawsMarksWithoutRewritingText)
     EXPECT_NE(editor->SetRevisionDeleteColor(QStringLiteral("A:1"), 0x1000000), 0);
 }
 
-TEST(Revisions, HoveringAMarkShowsWhoAndWhen)
+TEST(Revisions, hovering_a_mark_shows_who_and_when)
 {
     auto editor = makeEditor(QStringLiteral("王医生:2"));
     editor->show();
@@ -262,7 +262,7 @@ TEST(Revisions, HoveringAMarkShowsWhoAndWhen)
     EXPECT_TRUE(tip.contains(QStringLiteral("2024-03-05 08:30:00")));
 }
 
-TEST(Undo, AWordIsOneStep)
+TEST(Undo, a_word_is_one_step)
 {
     auto editor = makeEditor();
     QTest::keyClicks(EditorInternals::view(*editor), "hello world");
@@ -275,7 +275,7 @@ TEST(Undo, AWordIsOneStep)
     EXPECT_EQ(editor->GetPlainText(), "hello ");
 }
 
-TEST(Undo, ARunOfBackspacesIsOneStepAndMovingTheCaretEndsAStep)
+TEST(Undo, a_run_of_backspaces_is_one_step_and_moving_the_caret_ends_a_step)
 {
     auto editor = makeEditor();
     fill(*editor, QStringLiteral("abcdef"));

@@ -227,7 +227,7 @@ class RoundTrip : public ::testing::TestWithParam<RoundTripCase>
 {
 };
 
-TEST_P(RoundTrip, LoadingWhatWasSavedReproducesTheDocumentExactly)
+TEST_P(RoundTrip, loading_what_was_saved_reproduces_the_document_exactly)
 {
     auto original = makeEditor();
     GetParam().build(*original);
@@ -251,7 +251,7 @@ TEST_P(RoundTrip, LoadingWhatWasSavedReproducesTheDocumentExactly)
 INSTANTIATE_TEST_SUITE_P(Documents, RoundTrip, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RoundTripFormats, EachFormatIsStoredOnceHoweverManyRunsUseIt)
+TEST(RoundTripFormats, each_format_is_stored_once_however_many_runs_use_it)
 {
     auto editor = makeEditor();
     QTextCursor c(sheet(*editor));

@@ -27,7 +27,7 @@ void addTemplate(DocumentEditor& e, const QString& templateText)
     e.RenameSheet(e.GetActiveSheetName(), QStringLiteral("模板"));
 }
 
-TEST(Sheets, ANewDocumentHasOneSheetNamedSheet1)
+TEST(Sheets, a_new_document_has_one_sheet_named_sheet1)
 {
     auto editor = makeEditor();
     fill(*editor, QStringLiteral("x"));
@@ -37,7 +37,7 @@ TEST(Sheets, ANewDocumentHasOneSheetNamedSheet1)
     EXPECT_EQ(editor->GetPlainText(), "");
 }
 
-TEST(Sheets, TheOnlySheetIsNeverDeletedAndAnAbsentOneIsNoError)
+TEST(Sheets, the_only_sheet_is_never_deleted_and_an_absent_one_is_no_error)
 {
     auto editor = makeEditor();
     fill(*editor, QStringLiteral("内容"));
@@ -47,7 +47,7 @@ TEST(Sheets, TheOnlySheetIsNeverDeletedAndAnAbsentOneIsNoError)
     EXPECT_EQ(editor->GetPlainText(), QStringLiteral("内容"));
 }
 
-TEST(Sheets, SavePreparationOfAOneSheetDocumentLeavesSheet1)
+TEST(Sheets, save_preparation_of_a_one_sheet_document_leaves_sheet1)
 {
     for (const QString& name : {QStringLiteral("sheet1"), QStringLiteral("模板")}) {
         auto editor = makeEditor();
@@ -59,7 +59,7 @@ TEST(Sheets, SavePreparationOfAOneSheetDocumentLeavesSheet1)
     }
 }
 
-TEST(Sheets, SavePreparationKeepsTheActiveTemplateAsSheet1)
+TEST(Sheets, save_preparation_keeps_the_active_template_as_sheet1)
 {
     auto editor = makeEditor();
     fill(*editor, QStringLiteral("旧记录"));
@@ -69,7 +69,7 @@ TEST(Sheets, SavePreparationKeepsTheActiveTemplateAsSheet1)
     EXPECT_EQ(editor->GetPlainText(), QStringLiteral("模板记录"));
 }
 
-TEST(Sheets, TwoTemplateClicksLeaveOneTemplateSheetWithTheSecond)
+TEST(Sheets, two_template_clicks_leave_one_template_sheet_with_the_second)
 {
     auto editor = makeEditor();
     fill(*editor, QStringLiteral("记录"));
@@ -83,7 +83,7 @@ TEST(Sheets, TwoTemplateClicksLeaveOneTemplateSheetWithTheSecond)
     EXPECT_EQ(editor->GetPlainText(), QStringLiteral("记录"));
 }
 
-TEST(Sheets, RenameRefusesAbsentEmptyAndTakenNames)
+TEST(Sheets, rename_refuses_absent_empty_and_taken_names)
 {
     auto editor = makeEditor();
     EditorInternals::document(*editor).appendSheet(EditorDocument::newSheetDocument(),
@@ -97,7 +97,7 @@ TEST(Sheets, RenameRefusesAbsentEmptyAndTakenNames)
 
 // The pasted sheet's marks keep their authors and colours and do not take over the ids of the
 // target's own records.
-TEST(Sheets, PastedSheetBringsItsRevisionsAlong)
+TEST(Sheets, pasted_sheet_brings_its_revisions_along)
 {
     auto source = makeEditor(QStringLiteral("B:1"));
     fill(*source, QStringLiteral("ab"));
@@ -122,7 +122,7 @@ TEST(Sheets, PastedSheetBringsItsRevisionsAlong)
     EXPECT_EQ(marks(*target), "i");
 }
 
-TEST(Modified, FollowsEditsAndSaves)
+TEST(Modified, follows_edits_and_saves)
 {
     auto editor = makeEditor();
     QSignalSpy spy(editor.get(), &DocumentEditor::ModifiedChanged);

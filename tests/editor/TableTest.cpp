@@ -159,7 +159,7 @@ class TableCommand : public ::testing::TestWithParam<TableCase>
 {
 };
 
-TEST_P(TableCommand, LeavesTheExpectedCells)
+TEST_P(TableCommand, leaves_the_expected_cells)
 {
     auto editor = makeEditor();
     letters(*editor);
@@ -176,7 +176,7 @@ TEST_P(TableCommand, LeavesTheExpectedCells)
 INSTANTIATE_TEST_SUITE_P(Cases, TableCommand, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Tables, CommandsOutsideATableOrWithNothingToDoFail)
+TEST(Tables, commands_outside_a_table_or_with_nothing_to_do_fail)
 {
     auto editor = makeEditor();
     letters(*editor);
@@ -190,7 +190,7 @@ TEST(Tables, CommandsOutsideATableOrWithNothingToDoFail)
 }
 
 // A table the stored form could not read back must not be made in the first place.
-TEST(Tables, ATableBeyondTheStoredFormsLimitsIsRefused)
+TEST(Tables, a_table_beyond_the_stored_forms_limits_is_refused)
 {
     auto editor = makeEditor();
     EXPECT_NE(editor->InsertTable(0, 3), 0);
@@ -202,7 +202,7 @@ TEST(Tables, ATableBeyondTheStoredFormsLimitsIsRefused)
     EXPECT_EQ(editor->LoadFromText(editor->SaveToText()), 0);
 }
 
-TEST(Tables, TrackedRowDeletionStrikesOthersTextAndKeepsTheRow)
+TEST(Tables, tracked_row_deletion_strikes_others_text_and_keeps_the_row)
 {
     auto editor = makeEditor();
     letters(*editor);
@@ -215,7 +215,7 @@ TEST(Tables, TrackedRowDeletionStrikesOthersTextAndKeepsTheRow)
     EXPECT_EQ(shape(firstTable(*editor)), "a|b|c/||/g|h|i");
 }
 
-TEST(Tables, TrackedDeletionOfARowOfOnesOwnTextRemovesIt)
+TEST(Tables, tracked_deletion_of_a_row_of_ones_own_text_removes_it)
 {
     auto editor = makeEditor();
     letters(*editor);
@@ -228,7 +228,7 @@ TEST(Tables, TrackedDeletionOfARowOfOnesOwnTextRemovesIt)
     EXPECT_EQ(shape(firstTable(*editor)), "a|b|c/d|e|f/g|h|i");
 }
 
-TEST(Tables, EqualColumnWidthsAndRowHeights)
+TEST(Tables, equal_column_widths_and_row_heights)
 {
     auto editor = makeEditor();
     letters(*editor);
@@ -257,7 +257,7 @@ TEST(Tables, EqualColumnWidthsAndRowHeights)
 }
 
 // The fields-only mode leaves form cells open for writing and everything else closed.
-TEST(Tables, ConvertedCellsTakeTextInTheFieldsOnlyMode)
+TEST(Tables, converted_cells_take_text_in_the_fields_only_mode)
 {
     auto editor = makeEditor();
     letters(*editor);
@@ -337,7 +337,7 @@ class ReadOnlyTable : public ::testing::TestWithParam<ReadOnlyEdit>
 {
 };
 
-TEST_P(ReadOnlyTable, RefusesTheEditInEveryMode)
+TEST_P(ReadOnlyTable, refuses_the_edit_in_every_mode)
 {
     for (DocumentMode mode : {DocumentMode::Free, DocumentMode::FieldsOnly}) {
         auto editor = makeEditor();
@@ -355,7 +355,7 @@ TEST_P(ReadOnlyTable, RefusesTheEditInEveryMode)
 INSTANTIATE_TEST_SUITE_P(Edits, ReadOnlyTable, ::testing::ValuesIn(ReadOnlyEdits),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Tables, AReadOnlyTableCanBeMadeWritableAgain)
+TEST(Tables, a_read_only_table_can_be_made_writable_again)
 {
     auto editor = makeEditor();
     letters(*editor);

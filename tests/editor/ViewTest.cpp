@@ -52,7 +52,7 @@ class Zoom : public ::testing::TestWithParam<ZoomCase>
 {
 };
 
-TEST_P(Zoom, TakesTheValuesOfTheZoomBoxOnly)
+TEST_P(Zoom, takes_the_values_of_the_zoom_box_only)
 {
     auto editor = shownEditor();
     editor->SetZoom(75);
@@ -62,7 +62,7 @@ TEST_P(Zoom, TakesTheValuesOfTheZoomBoxOnly)
 
 INSTANTIATE_TEST_SUITE_P(Values, Zoom, ::testing::ValuesIn(Zooms));
 
-TEST(ZoomModes, FitThePageAsTheirNamesSay)
+TEST(ZoomModes, fit_the_page_as_their_names_say)
 {
     auto editor = shownEditor();
     EditorView* view = EditorInternals::view(*editor);
@@ -95,7 +95,7 @@ TEST(ZoomModes, FitThePageAsTheirNamesSay)
     EXPECT_LE(right.right(), port.width());
 }
 
-TEST(Caret, MovesAcrossAPageBreakWithTheArrowKeys)
+TEST(Caret, moves_across_a_page_break_with_the_arrow_keys)
 {
     auto editor = shownEditor();
     const int firstOnPageTwo = twoPages(*editor);
@@ -119,7 +119,7 @@ TEST(Caret, MovesAcrossAPageBreakWithTheArrowKeys)
     EXPECT_EQ(layout->pageOfPosition(selection.selectionEnd()), 1);
 }
 
-TEST(Caret, AClickPutsItWhereTheTextIsOnThatPage)
+TEST(Caret, a_click_puts_it_where_the_text_is_on_that_page)
 {
     auto editor = shownEditor();
     const int firstOnPageTwo = twoPages(*editor);
@@ -134,7 +134,7 @@ TEST(Caret, AClickPutsItWhereTheTextIsOnThatPage)
     EXPECT_EQ(view->currentPage(), 1);
 }
 
-TEST(HeaderEditing, ADoubleClickOnTheHeaderEditsItAndEscapeLeavesIt)
+TEST(HeaderEditing, a_double_click_on_the_header_edits_it_and_escape_leaves_it)
 {
     auto editor = shownEditor();
     fill(*editor, QStringLiteral("正文"));
@@ -157,7 +157,7 @@ TEST(HeaderEditing, ADoubleClickOnTheHeaderEditsItAndEscapeLeavesIt)
 }
 
 // The header is part of the record: read-only means read-only there too.
-TEST(HeaderEditing, HeaderEditsAreShownToTheHostAndObeyTheMode)
+TEST(HeaderEditing, header_edits_are_shown_to_the_host_and_obey_the_mode)
 {
     auto editor = shownEditor();
     editor->InsertHeader();
@@ -170,7 +170,7 @@ TEST(HeaderEditing, HeaderEditsAreShownToTheHostAndObeyTheMode)
 }
 
 // The placeholder fill and accepting revisions reach the header and footer as well.
-TEST(HeaderEditing, PlaceholderFillAndAcceptanceReachHeaderAndFooter)
+TEST(HeaderEditing, placeholder_fill_and_acceptance_reach_header_and_footer)
 {
     auto editor = makeEditor();
     editor->InsertHeader();

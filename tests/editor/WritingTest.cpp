@@ -29,7 +29,7 @@ QTextCharFormat heading()
     return f;
 }
 
-TEST(Writing, ReplacedParagraphFormatsLoseWhatTheyDoNotSetAndTypingTakesTheCharFormat)
+TEST(Writing, replaced_paragraph_formats_lose_what_they_do_not_set_and_typing_takes_the_char_format)
 {
     auto editor = makeEditor();
     fill(*editor, QStringLiteral("甲"));
@@ -65,7 +65,7 @@ TEST(Writing, ReplacedParagraphFormatsLoseWhatTheyDoNotSetAndTypingTakesTheCharF
     EXPECT_EQ(loaded.SaveToText(), stored);
 }
 
-TEST(Writing, ReplacedFormatsOfASelectionReachEveryParagraphAndLeaveTheRuns)
+TEST(Writing, replaced_formats_of_a_selection_reach_every_paragraph_and_leave_the_runs)
 {
     auto editor = makeEditor();
     fill(*editor, QStringLiteral("一\n二\n三"));
@@ -83,7 +83,7 @@ TEST(Writing, ReplacedFormatsOfASelectionReachEveryParagraphAndLeaveTheRuns)
             << i;
 }
 
-TEST(Writing, ATableInAGivenFormatKeepsItAndTheCaretStartsInItsFirstCell)
+TEST(Writing, a_table_in_a_given_format_keeps_it_and_the_caret_starts_in_its_first_cell)
 {
     auto editor = makeEditor();
     QTextTableFormat format;
@@ -110,7 +110,7 @@ TEST(Writing, ATableInAGivenFormatKeepsItAndTheCaretStartsInItsFirstCell)
     EXPECT_NE(editor->InsertTable(1, 0, format), 0);
 }
 
-TEST(Writing, TheCaretMovesThroughTheCellsInRowOrderAndOnBelowTheTable)
+TEST(Writing, the_caret_moves_through_the_cells_in_row_order_and_on_below_the_table)
 {
     auto editor = makeEditor();
     ASSERT_EQ(editor->InsertTable(2, 2), 0);
@@ -139,7 +139,7 @@ TEST(Writing, TheCaretMovesThroughTheCellsInRowOrderAndOnBelowTheTable)
 
 // Find selects; dropping the selection leaves the caret after the occurrence, where a program
 // adds to a text without replacing any of it.
-TEST(Writing, DroppingTheSelectionOfAFindLeavesTheCaretAfterTheOccurrence)
+TEST(Writing, dropping_the_selection_of_a_find_leaves_the_caret_after_the_occurrence)
 {
     auto editor = makeEditor();
     fill(*editor, QStringLiteral("甲乙丁，甲乙丁"));
@@ -153,7 +153,7 @@ TEST(Writing, DroppingTheSelectionOfAFindLeavesTheCaretAfterTheOccurrence)
 }
 
 // Moving the caret changes no text: the host is not asked and a read-only document allows it.
-TEST(Writing, MovingTheCaretIsNoEdit)
+TEST(Writing, moving_the_caret_is_no_edit)
 {
     auto editor = makeEditor();
     fill(*editor, QStringLiteral("甲乙"));
@@ -165,7 +165,7 @@ TEST(Writing, MovingTheCaretIsNoEdit)
     EXPECT_EQ(asked, 0);
 }
 
-TEST(Writing, TrackedEditsCarryTheGivenTimeUntilTheClockIsGivenBack)
+TEST(Writing, tracked_edits_carry_the_given_time_until_the_clock_is_given_back)
 {
     auto editor = makeEditor(QStringLiteral("王医师:1"));
     editor->SetRevisionMode(true);
@@ -236,7 +236,7 @@ template <class Document> void writeRecord(Document& d, const QString& picture)
 
 // Demo records and fixtures are written without a window; they must come out as an editor
 // writes them, and take further edits where an editor would put them.
-TEST(Writing, AHeadlessDocumentStoresWhatAnEditorStoresForTheSameCalls)
+TEST(Writing, a_headless_document_stores_what_an_editor_stores_for_the_same_calls)
 {
     QTemporaryDir folder;
     const QString picture = folder.filePath(QStringLiteral("ecg.png"));

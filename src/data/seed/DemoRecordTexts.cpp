@@ -21,27 +21,27 @@ const QString kFolder = QStringLiteral("demo-records/");
 class JsonFile
 {
 public:
-    explicit JsonFile(const QString& name) : name_(name)
+    explicit JsonFile(const QString& name) : m_name(name)
     {
         QFile file(QStringLiteral(":/seed/") + name);
         if (!file.open(QIODevice::ReadOnly))
             fail(QStringLiteral("missing"));
         QJsonParseError error;
-        document_ = QJsonDocument::fromJson(file.readAll(), &error);
+        m_document = QJsonDocument::fromJson(file.readAll(), &error);
         if (error.error != QJsonParseError::NoError)
             fail(QStringLiteral("offset %1: %2").arg(error.offset).arg(error.errorString()));
     }
 
     [[noreturn]] void fail(const QString& what) const
     {
-        throw std::runtime_error(("demo record resource " + name_ + ": " + what).toStdString());
+        throw std::runtime_error(("demo record resource " + m_name + ": " + what).toStdString());
     }
 
     QJsonObject root() const
     {
-        if (!document_.isObject())
+        if (!m_document.isObject())
             fail(QStringLiteral("not an object"));
-        return document_.object();
+        return m_document.object();
     }
 
     void onlyKeys(const QJsonObject& object, const QSet<QString>& allowed) const
@@ -100,8 +100,8 @@ public:
     }
 
 private:
-    QString name_;
-    QJsonDocument document_;
+    QString m_name;
+    QJsonDocument m_document;
 };
 
 const QHash<QString, PageItem::Kind>& kinds()
