@@ -45,7 +45,7 @@ PageLayout* layoutOf(DocumentEditor& editor)
 
 } // namespace
 
-TEST(ListMarkers, ChineseNumbersReadAsWritten)
+TEST(ListMarkers, chinese_numbers_read_as_written)
 {
     const std::pair<int, const char*> cases[] = {{1, "一"},
                                                  {9, "九"},
@@ -65,7 +65,7 @@ TEST(ListMarkers, ChineseNumbersReadAsWritten)
         EXPECT_EQ(ListMarkers::chineseNumber(n), QString::fromUtf8(text)) << n;
 }
 
-TEST(Lists, EachKindNumbersItsItemsAndKeepsThemThroughTheStoredForm)
+TEST(Lists, each_kind_numbers_its_items_and_keeps_them_through_the_stored_form)
 {
     const std::pair<int, QStringList> cases[] = {
         {ListMarkers::Bullet, {"●", "●", "●"}},
@@ -90,7 +90,7 @@ TEST(Lists, EachKindNumbersItsItemsAndKeepsThemThroughTheStoredForm)
     }
 }
 
-TEST(Lists, NumberingContinuesOverPlainParagraphsAndSublistsCountAgain)
+TEST(Lists, numbering_continues_over_plain_paragraphs_and_sublists_count_again)
 {
     auto editor = makeEditor();
     fill(*editor, QStringLiteral("主诉\n头痛三天\n现病史\n起病\n诊治\n既往史\n高血压"));
@@ -124,7 +124,7 @@ TEST(Lists, NumberingContinuesOverPlainParagraphsAndSublistsCountAgain)
     EXPECT_EQ(markers(*editor), expected);
 }
 
-TEST(Lists, ListItemsAreIndentedPastTheirMarkerAndDeeperLevelsFurther)
+TEST(Lists, list_items_are_indented_past_their_marker_and_deeper_levels_further)
 {
     auto editor = makeEditor();
     fill(*editor, QStringLiteral("正文\n第一项\n第二项"));
@@ -142,7 +142,7 @@ TEST(Lists, ListItemsAreIndentedPastTheirMarkerAndDeeperLevelsFurther)
     EXPECT_GT(second, first);
 }
 
-TEST(Lists, NumbersContinueAcrossPagesAndAreDrawnOnEach)
+TEST(Lists, numbers_continue_across_pages_and_are_drawn_on_each)
 {
     auto editor = makeEditor();
     QString text;
@@ -180,7 +180,7 @@ TEST(Lists, NumbersContinueAcrossPagesAndAreDrawnOnEach)
     EXPECT_GT(ink, 5);
 }
 
-TEST(Lists, ATrackedParagraphThatBecomesAListItemShowsAsTheUsersChange)
+TEST(Lists, a_tracked_paragraph_that_becomes_a_list_item_shows_as_the_users_change)
 {
     auto editor = makeEditor(QStringLiteral("B:2"));
     fill(*editor, QStringLiteral("主诉\n现病史"));
@@ -224,7 +224,7 @@ TEST(Lists, ATrackedParagraphThatBecomesAListItemShowsAsTheUsersChange)
     EXPECT_EQ(markers(*loaded), (QStringList{"-", "一、"}));
 }
 
-TEST(Lists, TheCommandIsRefusedWhereEditsAre)
+TEST(Lists, the_command_is_refused_where_edits_are)
 {
     auto editor = makeEditor();
     fill(*editor, QStringLiteral("主诉"));
@@ -237,7 +237,7 @@ TEST(Lists, TheCommandIsRefusedWhereEditsAre)
     EXPECT_EQ(markers(*editor), QStringList{"-"});
 }
 
-TEST(Lists, StoredListsThatDoNotFitAreRefused)
+TEST(Lists, stored_lists_that_do_not_fit_are_refused)
 {
     auto editor = makeEditor();
     fill(*editor, QStringLiteral("a\nb"));
@@ -310,7 +310,7 @@ int firstRowOn(PageLayout* layout, QTextTable* table, int page)
 
 } // namespace
 
-TEST(HeaderRows, AreRepeatedAtTheTopOfEveryPageATableGoesOnTo)
+TEST(HeaderRows, are_repeated_at_the_top_of_every_page_a_table_goes_on_to)
 {
     auto editor = makeEditor();
     QTextTable* table = vitalSigns(*editor, 1, 110);
@@ -360,7 +360,7 @@ TEST(HeaderRows, AreRepeatedAtTheTopOfEveryPageATableGoesOnTo)
                 4, 4);
 }
 
-TEST(HeaderRows, AreNotRepeatedWhenTheyWouldFillThePage)
+TEST(HeaderRows, are_not_repeated_when_they_would_fill_the_page)
 {
     // A "header" of most of a table's rows is not a header: every page would hold nothing else.
     auto editor = makeEditor();
@@ -375,7 +375,7 @@ TEST(HeaderRows, AreNotRepeatedWhenTheyWouldFillThePage)
 
 // On paper as on screen: list markers and repeated header rows are in the PDF a record prints to,
 // where a reader finds them as text.
-TEST(ListsAndHeaderRows, AreInThePdf)
+TEST(ListsAndHeaderRows, are_in_the_pdf)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "poppler-utils are not installed";
@@ -401,7 +401,7 @@ TEST(ListsAndHeaderRows, AreInThePdf)
         EXPECT_EQ(text.count(QString::fromUtf8(part)), 1) << part;
 }
 
-TEST(Lists, ANewItemIsTheChangeOfWhoeverTypedIt)
+TEST(Lists, a_new_item_is_the_change_of_whoever_typed_it)
 {
     auto editor = makeEditor(QStringLiteral("B:2"));
     fill(*editor, QStringLiteral("主诉"));

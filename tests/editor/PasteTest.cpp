@@ -151,7 +151,7 @@ class WordProcessorHtml : public ::testing::TestWithParam<Sample>
 {
 };
 
-TEST_P(WordProcessorHtml, KeepsWhatTheEditorHasAndDropsTheRest)
+TEST_P(WordProcessorHtml, keeps_what_the_editor_has_and_drops_the_rest)
 {
     const Sample& s = GetParam();
     const QString html = fixture(s.file);
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, WordProcessorHtml, ::testing::ValuesIn(Sample
                              return name.left(name.indexOf(u'.')).toStdString();
                          });
 
-TEST(Paste, NothingANamedFileOrAddressHoldsIsLoaded)
+TEST(Paste, nothing_a_named_file_or_address_holds_is_loaded)
 {
     // Real files next to each other: a picture, a style sheet and a background. HTML naming them
     // must bring none of them in.
@@ -255,7 +255,7 @@ TEST(Paste, NothingANamedFileOrAddressHoldsIsLoaded)
     QDir::setCurrent(QDir::tempPath());
 }
 
-TEST(Paste, ARefusingHostOrAReadOnlyDocumentGetsNothing)
+TEST(Paste, a_refusing_host_or_a_read_only_document_gets_nothing)
 {
     auto editor = makeEditor();
     fill(*editor, QStringLiteral("原文"));
@@ -273,7 +273,7 @@ TEST(Paste, ARefusingHostOrAReadOnlyDocumentGetsNothing)
     EXPECT_EQ(readOnly->GetPlainText(), QStringLiteral("原文"));
 }
 
-TEST(Paste, TrackedPasteIsTheUsersInsertion)
+TEST(Paste, tracked_paste_is_the_users_insertion)
 {
     auto editor = makeEditor();
     editor->SetRevisionMode(true);
@@ -289,7 +289,7 @@ TEST(Paste, TrackedPasteIsTheUsersInsertion)
 
 } // namespace
 
-TEST(Paste, TextCopiedInThisProgramKeepsItsPicturesListsAndFormats)
+TEST(Paste, text_copied_in_this_program_keeps_its_pictures_lists_and_formats)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -68,7 +68,7 @@ QString readFile(const QString& path)
 
 } // namespace
 
-TEST(QuickReading, TheWritersOwnTextsTakeTheQuickPath)
+TEST(QuickReading, the_writers_own_texts_take_the_quick_path)
 {
     ASSERT_NE(generalOutcome(Base), QStringLiteral("<refused>"));
     QTemporaryDir scratch;
@@ -97,7 +97,7 @@ TEST(QuickReading, TheWritersOwnTextsTakeTheQuickPath)
 }
 
 // Markup the writer does not produce, and slips it must not take for its own.
-TEST(QuickReading, AgreesWithTheGeneralReaderOnMarkupOfEveryKind)
+TEST(QuickReading, agrees_with_the_general_reader_on_markup_of_every_kind)
 {
     const QString surrogatePair = QString::fromUcs4(U"😀", 1);
     QString manyAttributes;
@@ -160,7 +160,7 @@ TEST(QuickReading, AgreesWithTheGeneralReaderOnMarkupOfEveryKind)
 
 // Every cut and every single-character slip of a small document: the quick reader must refuse
 // (or fall back) exactly where the general reader does.
-TEST(QuickReading, AgreesWithTheGeneralReaderOnCutAndDamagedTexts)
+TEST(QuickReading, agrees_with_the_general_reader_on_cut_and_damaged_texts)
 {
     const QString marks = QStringLiteral("<>&\"/\r= ;#x");
     for (qsizetype at = 0; at < Base.size(); ++at) {
