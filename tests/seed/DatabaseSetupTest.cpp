@@ -121,7 +121,11 @@ TEST_P(DatabaseSetupTest, upgrading_an_older_database_adds_the_missing_disease_c
          {"EH_PatBasInf_OfficeDate", "EH_PatBasInf_InDate", "EH_PatSwith_PatId", "EH_Jbbm_ICD"})
         Sql::exec(db(), QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
     Sql::exec(db(), QStringLiteral("ALTER TABLE EH_PatBasInf DROP COLUMN PigeonholeDT"));
-    Sql::exec(db(), QStringLiteral("DELETE FROM schema_version WHERE version > 2"));
+    Sql::exec(db(), QStringLiteral("DROP INDEX IF EXISTS EH_MedNote_Worklist"));
+    Sql::exec(db(), QStringLiteral("DROP INDEX EH_MedNoteHistory_PatNo"));
+    Sql::exec(db(), QStringLiteral("ALTER TABLE EH_MedNote DROP COLUMN PlainLength"));
+    Sql::exec(db(), QStringLiteral("ALTER TABLE EH_MedNote DROP COLUMN SubmitTime"));
+    Sql::exec(db(), QStringLiteral("DELETE FROM schema_version WHERE version > ?"), {2});
     ASSERT_EQ(Schema::currentVersion(db()), 2);
 
     const DatabaseSetup::Result r = DatabaseSetup::prepare(db(), false, QStringLiteral("pw"));
