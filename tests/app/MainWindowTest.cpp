@@ -103,6 +103,17 @@ TEST_F(MainWindowTest, shows_the_operator_and_fills_the_context)
     EXPECT_TRUE(w->context().PatId().isEmpty());
     EXPECT_EQ(w->rightPages()->tabText(w->rightPages()->currentIndex()),
               QStringLiteral("当前文书"));
+    // Every page sits at its named place; the laboratory page is never shown.
+    const std::pair<MainWindow::Page, const char*> pages[] = {
+        {MainWindow::Page::Editor, "当前文书"},    {MainWindow::Page::Worklist, "工作进度"},
+        {MainWindow::Page::Reference, "参考文书"}, {MainWindow::Page::Patients, "病人信息"},
+        {MainWindow::Page::Temperature, "体温单"}, {MainWindow::Page::LabResults, "检验结果"}};
+    ASSERT_EQ(w->rightPages()->count(), int(std::size(pages)));
+    for (const auto& [page, caption] : pages) {
+        EXPECT_EQ(w->rightPages()->tabText(int(page)), QString::fromUtf8(caption));
+        EXPECT_EQ(w->rightPages()->isTabVisible(int(page)), page != MainWindow::Page::LabResults)
+            << caption;
+    }
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
