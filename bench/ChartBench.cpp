@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchDatabases.h"
+#include "BenchMain.h"
 #include "charts/ChartData.h"
 #include "charts/ChartExport.h"
 #include "charts/TemperatureChart.h"
@@ -168,12 +169,5 @@ BENCHMARK(BM_ChartPdf)->Apply(BenchDatabases::engineArgs)->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    databases();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv, [] { databases(); });
 }

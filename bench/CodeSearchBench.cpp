@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchClock.h"
+#include "BenchMain.h"
 #include "codes/DiseaseCodeWindow.h"
 #include "data/Database.h"
 #include "data/Schema.h"
@@ -89,14 +90,10 @@ BENCHMARK(BM_CodeSearchClear)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    shown();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    shown().window.reset();
-    Database::close(QStringLiteral("codes"));
-    return 0;
+    return runWindowBenchmarks(
+        argc, argv, [] { shown(); },
+        [] {
+            shown().window.reset();
+            Database::close(QStringLiteral("codes"));
+        });
 }

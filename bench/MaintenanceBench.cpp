@@ -6,8 +6,8 @@
 
 #include "BenchClock.h"
 #include "BenchDatabases.h"
+#include "BenchMain.h"
 #include "admin/SystemMaintenanceWindow.h"
-#include "core/Messages.h"
 #include "core/WorkContext.h"
 #include "data/Sql.h"
 #include "ui/DataGrid.h"
@@ -19,15 +19,6 @@
 namespace {
 
 constexpr int Codes = 2423;
-
-class Silent : public MessageSink
-{
-public:
-    void info(const QString&) override {}
-    void warn(const QString& t) override { qWarning("%s", qPrintable(t)); }
-    bool ask(const QString&) override { return true; }
-    void error(const QString& t) override { qWarning("%s", qPrintable(t)); }
-};
 
 // Codes shaped like ICD-10 ones ("K35.9"), with pinyin initials and names of the usual length.
 void fill(const QSqlDatabase& db)
@@ -104,15 +95,5 @@ BENCHMARK(BM_MaintenanceOpenDiseaseCodes)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Silent silent;
-    Messages::install(&silent);
-    benchmark::Initialize(&argc, argv);
-    databases();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Messages::install(nullptr);
-    return 0;
+    return runWindowBenchmarks(argc, argv, [] { databases(); });
 }

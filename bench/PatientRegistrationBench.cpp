@@ -11,8 +11,8 @@
 
 #include "BenchClock.h"
 #include "BenchDatabases.h"
+#include "BenchMain.h"
 #include "core/MainWindowCommands.h"
-#include "core/Messages.h"
 #include "core/WorkContext.h"
 #include "data/PasswordHash.h"
 #include "data/Sql.h"
@@ -42,15 +42,6 @@ const Ward kWards[] = {
 };
 const QString Office = QString::fromUtf8(kWards[0].office);
 const QString Doctor = QString::fromUtf8(kWards[0].doctors[0]);
-
-class Silent : public MessageSink
-{
-public:
-    void info(const QString&) override {}
-    void warn(const QString& t) override { qWarning("%s", qPrintable(t)); }
-    bool ask(const QString&) override { return true; }
-    void error(const QString& t) override { qWarning("%s", qPrintable(t)); }
-};
 
 class NoInputMethods : public InputMethodSource
 {
@@ -254,14 +245,5 @@ BENCHMARK(BM_RegistrationCityDropDown)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Silent silent;
-    Messages::install(&silent);
-    benchmark::Initialize(&argc, argv);
-    databases();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv, [] { databases(); });
 }

@@ -9,7 +9,7 @@
 
 #include "BenchClock.h"
 #include "BenchDatabases.h"
-#include "core/Messages.h"
+#include "BenchMain.h"
 #include "core/WorkContext.h"
 #include "data/PasswordHash.h"
 #include "data/RecordRows.h"
@@ -30,15 +30,6 @@
 #include <malloc.h>
 
 namespace {
-
-class Silent : public MessageSink
-{
-public:
-    void info(const QString&) override {}
-    void warn(const QString& t) override { qWarning("%s", qPrintable(t)); }
-    bool ask(const QString&) override { return true; }
-    void error(const QString& t) override { qWarning("%s", qPrintable(t)); }
-};
 
 const QString Paragraph = QStringLiteral(
     "患者{姓名}，{性别}，{年龄}"
@@ -398,17 +389,9 @@ BENCHMARK(BM_PrintRecordPdf)->Apply(BenchDatabases::engineArgs)->Unit(benchmark:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The program's fonts, as the program registers them, so that pages break as they do there.
-    EditorFonts::registerSubstitutions();
-    Silent silent;
-    Messages::install(&silent);
-    benchmark::Initialize(&argc, argv);
-    databases();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Messages::install(nullptr);
-    return 0;
+    return runWindowBenchmarks(argc, argv, [] {
+        // The program's fonts, as the program registers them, so that pages break as they do there.
+        EditorFonts::registerSubstitutions();
+        databases();
+    });
 }

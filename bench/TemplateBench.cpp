@@ -8,7 +8,7 @@
 
 #include "BenchClock.h"
 #include "BenchDatabases.h"
-#include "core/Messages.h"
+#include "BenchMain.h"
 #include "core/WorkContext.h"
 #include "data/RecordRows.h"
 #include "data/Sql.h"
@@ -24,15 +24,6 @@
 #include <QImage>
 
 namespace {
-
-class Silent : public MessageSink
-{
-public:
-    void info(const QString&) override {}
-    void warn(const QString& t) override { qWarning("%s", qPrintable(t)); }
-    bool ask(const QString&) override { return true; }
-    void error(const QString& t) override { qWarning("%s", qPrintable(t)); }
-};
 
 const QString Paragraph =
     QStringLiteral("患者{姓名}，{性别}，{年龄}，因反复胸闷、胸痛3年，加重2天入院。入院后完善相关"
@@ -172,16 +163,8 @@ BENCHMARK(BM_OpenTemplateWindow)->Apply(BenchDatabases::engineArgs)->Unit(benchm
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    EditorFonts::registerSubstitutions();
-    Silent silent;
-    Messages::install(&silent);
-    benchmark::Initialize(&argc, argv);
-    databases();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Messages::install(nullptr);
-    return 0;
+    return runWindowBenchmarks(argc, argv, [] {
+        EditorFonts::registerSubstitutions();
+        databases();
+    });
 }

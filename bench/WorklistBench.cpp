@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchDatabases.h"
+#include "BenchMain.h"
 #include "data/RecordRows.h"
 #include "data/Sql.h"
 #include "editor/EditorFonts.h"
@@ -181,13 +182,8 @@ BENCHMARK(BM_DifferencesTwentyPages)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    EditorFonts::registerSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    databases();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv, [] {
+        EditorFonts::registerSubstitutions();
+        databases();
+    });
 }

@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchDatabases.h"
+#include "BenchMain.h"
 #include "core/AppPaths.h"
-#include "core/Messages.h"
 #include "core/ScramblerKeys.h"
 #include "core/WorkContext.h"
 #include "data/SmallTemplateRows.h"
@@ -23,15 +23,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-class Silent : public MessageSink
-{
-public:
-    void info(const QString&) override {}
-    void warn(const QString& t) override { qWarning("%s", qPrintable(t)); }
-    bool ask(const QString&) override { return true; }
-    void error(const QString& t) override { qWarning("%s", qPrintable(t)); }
-};
 
 const QString Writer = QStringLiteral("周雨婷");
 const QString Office = QStringLiteral("心血管内科");
@@ -180,18 +171,8 @@ BENCHMARK(BM_WritingAids_ReadPlan)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     // A data folder of its own: the shipped keys, whatever the machine's own settings say.
     QTemporaryDir dataDir;
     AppPaths::setDataDir(dataDir.path());
-    Silent silent;
-    Messages::install(&silent);
-    benchmark::Initialize(&argc, argv);
-    databases();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Messages::install(nullptr);
-    return 0;
+    return runWindowBenchmarks(argc, argv, [] { databases(); });
 }
