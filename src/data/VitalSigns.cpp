@@ -202,57 +202,60 @@ QList<DailyValues> dailyValues(const QSqlDatabase& db, const QString& patId)
     return out;
 }
 
+namespace {
+
+// One batch of a grid into its table, with the time points numbered again in the same
+// transaction: they are numbered after every save of the chart, whichever table it wrote.
+// The columns are this file's own names in valuesOf() order, never input.
+template <typename Row>
+void saveChanges(const QSqlDatabase& db, const QString& patId, const QString& table,
+                 const QStringList& columns, const Changes<Row>& changes)
+{
+    QStringList assignments;
+    for (const QString& c : columns)
+        assignments << c + QStringLiteral(" = ?");
+    const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE xh = ?")
+                               .arg(table, assignments.join(QStringLiteral(", ")));
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table, columns.join(QStringLiteral(", ")),
+                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    Transaction t(db);
+    for (qint64 xh : changes.deletions)
+        Sql::exec(db, QStringLiteral("DELETE FROM %1 WHERE xh = ?").arg(table), {xh});
+    for (const Row& row : changes.updates)
+        Sql::exec(db, update, valuesOf(row) << row.xh);
+    for (const Row& row : changes.inserts)
+        Sql::exec(db, insert, valuesOf(row));
+    numberTimePoints(db, patId);
+    t.commit();
+}
+
+} // namespace
+
 void saveMeasurements(const QSqlDatabase& db, const QString& patId,
                       const Changes<Measurement>& changes)
 {
-    Transaction t(db);
-    for (qint64 xh : changes.deletions)
-        Sql::exec(db, QStringLiteral("DELETE FROM EMR_TWD WHERE xh = ?"), {xh});
-    for (const Measurement& m : changes.updates) {
-        QVariantList values = valuesOf(m);
-        values << m.xh;
-        Sql::exec(db,
-                  QStringLiteral("UPDATE EMR_TWD SET PatId = ?, Clrq = ?, Htime = ?, cllx = ?, "
-                                 "kb = ?, wljw = ?, hx = ?, mb = ?, xl = ?, event = ?, "
-                                 "eventtime = ?, InDate = ?, RegDate = ? WHERE xh = ?"),
-                  values);
-    }
-    for (const Measurement& m : changes.inserts)
-        Sql::exec(db,
-                  QStringLiteral("INSERT INTO EMR_TWD (PatId, Clrq, Htime, cllx, kb, wljw, hx, "
-                                 "mb, xl, event, eventtime, InDate, RegDate) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  valuesOf(m));
-    numberTimePoints(db, patId);
-    t.commit();
+    static const QStringList columns = {
+        QStringLiteral("PatId"),  QStringLiteral("Clrq"),      QStringLiteral("Htime"),
+        QStringLiteral("cllx"),   QStringLiteral("kb"),        QStringLiteral("wljw"),
+        QStringLiteral("hx"),     QStringLiteral("mb"),        QStringLiteral("xl"),
+        QStringLiteral("event"),  QStringLiteral("eventtime"), QStringLiteral("InDate"),
+        QStringLiteral("RegDate")};
+    saveChanges(db, patId, QStringLiteral("EMR_TWD"), columns, changes);
 }
 
 void saveDailyValues(const QSqlDatabase& db, const QString& patId,
                      const Changes<DailyValues>& changes)
 {
-    Transaction t(db);
-    for (qint64 xh : changes.deletions)
-        Sql::exec(db, QStringLiteral("DELETE FROM EMR_TWDclz WHERE xh = ?"), {xh});
-    for (const DailyValues& d : changes.updates) {
-        QVariantList values = valuesOf(d);
-        values << d.xh;
-        Sql::exec(db,
-                  QStringLiteral("UPDATE EMR_TWDclz SET PatId = ?, Clrq = ?, ssts = ?, xyam = ?, "
-                                 "xypm = ?, zryl = ?, db = ?, nl = ?, qt = ?, tz = ?, ps = ?, "
-                                 "psjg = ?, PsTwo = ?, PsjgTwo = ?, lastqt = ?, InDate = ?, "
-                                 "RegDate = ? WHERE xh = ?"),
-                  values);
-    }
-    for (const DailyValues& d : changes.inserts)
-        Sql::exec(db,
-                  QStringLiteral("INSERT INTO EMR_TWDclz (PatId, Clrq, ssts, xyam, xypm, zryl, "
-                                 "db, nl, qt, tz, ps, psjg, PsTwo, PsjgTwo, lastqt, InDate, "
-                                 "RegDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                 "?)"),
-                  valuesOf(d));
-    // The time points are numbered after every save of the chart, whichever table it wrote.
-    numberTimePoints(db, patId);
-    t.commit();
+    static const QStringList columns = {
+        QStringLiteral("PatId"),  QStringLiteral("Clrq"),    QStringLiteral("ssts"),
+        QStringLiteral("xyam"),   QStringLiteral("xypm"),    QStringLiteral("zryl"),
+        QStringLiteral("db"),     QStringLiteral("nl"),      QStringLiteral("qt"),
+        QStringLiteral("tz"),     QStringLiteral("ps"),      QStringLiteral("psjg"),
+        QStringLiteral("PsTwo"),  QStringLiteral("PsjgTwo"), QStringLiteral("lastqt"),
+        QStringLiteral("InDate"), QStringLiteral("RegDate")};
+    saveChanges(db, patId, QStringLiteral("EMR_TWDclz"), columns, changes);
 }
 
 QList<Numbered> numbered(const QList<TimePoint>& inOrder)
