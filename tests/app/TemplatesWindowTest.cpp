@@ -1,6 +1,7 @@
 #include "support/QtPrinters.h"
 #include "support/RecordingMessages.h"
 #include "support/TestDatabase.h"
+#include "support/TreeClicks.h"
 
 #include "app/MainWindow.h"
 #include "core/AppPaths.h"
@@ -31,29 +32,8 @@
 
 namespace {
 
-QTreeWidgetItem* node(PatientTreeWidget* tree, const QString& patient, const QString& entry = {})
-{
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* p = tree->topLevelItem(i);
-        if (!p->text(0).contains(patient))
-            continue;
-        if (entry.isEmpty())
-            return p;
-        for (int j = 0; j < p->childCount(); ++j)
-            if (p->child(j)->text(0).endsWith(QStringLiteral("：") + entry))
-                return p->child(j);
-    }
-    return nullptr;
-}
-
-void click(PatientTreeWidget* tree, QTreeWidgetItem* item)
-{
-    ASSERT_TRUE(item);
-    if (item->parent())
-        item->parent()->setExpanded(true);
-    tree->scrollToItem(item);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-}
+using TreeClicks::click;
+using TreeClicks::node;
 
 void clickRow(DataGrid* grid, int row)
 {
