@@ -9,14 +9,6 @@ using namespace PatientFixtures;
 
 namespace {
 
-QStringList texts(const Notices& notices)
-{
-    QStringList out;
-    for (const Notice& n : notices)
-        out << n.text;
-    return out;
-}
-
 const QString kNumber = QStringLiteral("00001001");
 
 QString status(const QSqlDatabase& db, const QString& inDate)

@@ -8,14 +8,6 @@ using F = PatientField;
 
 namespace {
 
-QStringList texts(const Notices& notices)
-{
-    QStringList out;
-    for (const Notice& n : notices)
-        out << n.text;
-    return out;
-}
-
 void addDocument(const QSqlDatabase& db, const QString& patId, const QString& type,
                  const QString& inDate)
 {

@@ -6,6 +6,7 @@
 #include "data/PatientRows.h"
 #include "data/Sql.h"
 #include "data/SystemParams.h"
+#include "patients/Notices.h"
 
 // The ward of the patient-window tests: 心内科 with its attending doctors 周主任 and 吴医生, and
 // 普外科 with 郑医生.
@@ -16,6 +17,15 @@ inline const QString Surgery = QStringLiteral("普外科");
 inline const QString Zhou = QStringLiteral("周主任");
 inline const QString Wu = QStringLiteral("吴医生");
 inline const QString Zheng = QStringLiteral("郑医生");
+
+// What the windows would show of the notices, in order.
+inline QStringList texts(const Notices& notices)
+{
+    QStringList out;
+    for (const Notice& n : notices)
+        out << n.text;
+    return out;
+}
 
 inline void addWard(const QSqlDatabase& db)
 {

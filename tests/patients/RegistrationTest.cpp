@@ -12,14 +12,6 @@ using F = PatientField;
 
 namespace {
 
-QStringList texts(const Notices& notices)
-{
-    QStringList out;
-    for (const Notice& n : notices)
-        out << n.text;
-    return out;
-}
-
 const QString kIncomplete =
     QStringLiteral("病人信息不全,请重新录入！\r请检查<住院号,姓名,住院科室，主治医师>是否已经录入");
 
