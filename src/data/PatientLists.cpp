@@ -28,17 +28,6 @@ Source sourceOf(PatientLists::Dictionary d)
     return {"EH_BedRoom", "BedRoom"};
 }
 
-QStringList distinctTrimmed(const QList<QSqlRecord>& rows)
-{
-    QStringList out;
-    for (const QSqlRecord& r : rows) {
-        const QString v = r.value(0).toString().trimmed();
-        if (!out.contains(v))
-            out << v;
-    }
-    return out;
-}
-
 // A typed beginning matched literally: the LIKE wildcards in it stand for themselves.
 QString prefixPattern(const QString& typed)
 {
@@ -61,7 +50,7 @@ QStringList divisions(const QSqlDatabase& db, const char* column, int codeLength
         args << prefixPattern(parentPrefix);
     }
     sql += QStringLiteral(" ORDER BY Areacode");
-    return distinctTrimmed(Sql::rows(db, sql, args));
+    return Sql::distinctTrimmed(Sql::rows(db, sql, args));
 }
 
 } // namespace
@@ -73,7 +62,7 @@ QStringList names(const QSqlDatabase& db, Dictionary dictionary)
     const Source s = sourceOf(dictionary);
     // Each name at the place of its first row, so the delivered order (the most common first)
     // is kept on both engines.
-    return distinctTrimmed(Sql::rows(
+    return Sql::distinctTrimmed(Sql::rows(
         db, QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL GROUP BY %1 ORDER BY min(id)")
                 .arg(QLatin1String(s.column), QLatin1String(s.table))));
 }

@@ -106,6 +106,17 @@ QString text(const QSqlRecord& rec, const QString& column)
     return rec.value(i).toString().trimmed();
 }
 
+QStringList distinctTrimmed(const QList<QSqlRecord>& rows)
+{
+    QStringList out;
+    for (const QSqlRecord& r : rows) {
+        const QString v = r.value(0).toString().trimmed();
+        if (!out.contains(v))
+            out << v;
+    }
+    return out;
+}
+
 void checkRead(const QSqlDatabase& db, const QSqlQuery& q)
 {
     if (q.lastError().isValid())

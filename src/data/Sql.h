@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <stdexcept>
@@ -27,6 +28,10 @@ QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& 
 
 // A column of a record as trimmed text; a missing column or NULL reads as empty text.
 QString text(const QSqlRecord& rec, const QString& column);
+
+// The first column of rows as trimmed text, each text once, in the order met: the choices of a
+// drop-down read from stored rows whose values may carry padding.
+QStringList distinctTrimmed(const QList<QSqlRecord>& rows);
 
 // After reading q's rows with next(): throws when the reading stopped on an error (a connection
 // that broke half-way) rather than at the last row, so that a short list never passes for whole.

@@ -4,17 +4,6 @@
 
 namespace {
 
-QStringList trimmedOnce(const QList<QSqlRecord>& rows)
-{
-    QStringList out;
-    for (const QSqlRecord& r : rows) {
-        const QString v = r.value(0).toString().trimmed();
-        if (!out.contains(v))
-            out << v;
-    }
-    return out;
-}
-
 const QString kStoppedByTransfer = QStringLiteral("转科停止");
 
 } // namespace
@@ -23,14 +12,14 @@ namespace Transfers {
 
 QStringList departments(const QSqlDatabase& db)
 {
-    return trimmedOnce(
+    return Sql::distinctTrimmed(
         Sql::rows(db, QStringLiteral("SELECT MedOffice FROM EH_User WHERE MedOffice IS NOT NULL "
                                      "GROUP BY MedOffice ORDER BY min(id)")));
 }
 
 QStringList doctors(const QSqlDatabase& db, const QString& office)
 {
-    return trimmedOnce(Sql::rows(
+    return Sql::distinctTrimmed(Sql::rows(
         db,
         QStringLiteral("SELECT UserName FROM EH_User WHERE rtrim(MedOffice) = ? AND "
                        "DocNurseType = ? AND UseFlag = ? GROUP BY UserName ORDER BY min(id)"),
