@@ -177,8 +177,6 @@ void MainWindow::connectWorklist()
 {
     m_worklistPage = new WorklistPage(m_db, m_ctx, *m_session, m_rightPages);
     m_rightPages->insertTab(int(Page::Worklist), m_worklistPage, QStringLiteral("工作进度"));
-    // Hidden only once every page is in place: before, its index named no page yet.
-    m_rightPages->setTabVisible(int(Page::LabResults), false);
     m_worklistPage->setShowEditor([this] { setCurrentPage(Page::Editor); });
     onCommand(Command::Worklist, [this] { setCurrentPage(Page::Worklist); });
     onCommand(Command::History, [this] {
@@ -323,7 +321,11 @@ QWidget* MainWindow::buildRightColumn()
     m_rightPages->addTab(m_patientsPage, QStringLiteral("病人信息"));
     m_temperaturePage = new TemperaturePage(m_db, m_ctx, m_rightPages);
     m_rightPages->addTab(m_temperaturePage, QStringLiteral("体温单"));
-    m_rightPages->addTab(new QWidget(m_rightPages), QStringLiteral("检验结果"));
+    // Hidden by its own index: a tab keeps its visibility when pages are inserted before it, as
+    // the worklist page is once the record session exists.
+    const int labResults =
+        m_rightPages->addTab(new QWidget(m_rightPages), QStringLiteral("检验结果"));
+    m_rightPages->setTabVisible(labResults, false);
     connect(m_rightPages, &QTabWidget::currentChanged, this, [this](int index) {
         if (!m_shown)
             return;
