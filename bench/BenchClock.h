@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <sys/resource.h>
+#include <ctime>
 #include <vector>
 
 // Wall-clock and CPU time of the calling thread, for figures taken by hand within an iteration.
@@ -26,15 +26,14 @@ private:
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
             .count();
     }
-    // User and system time of this thread only, so other threads of the process do not count.
+    // CPU time of this thread only, so other threads of the process do not count. The scheduler's
+    // own count: getrusage() samples at the timer tick here (4 ms steps), which turned a ratio of
+    // two 10 ms figures into a coin toss.
     static double cpuSeconds()
     {
-        rusage usage{};
-        getrusage(RUSAGE_THREAD, &usage);
-        const auto seconds = [](const timeval& t) {
-            return double(t.tv_sec) + double(t.tv_usec) / 1e6;
-        };
-        return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
     }
 
     double m_wall = 0;

@@ -214,7 +214,7 @@ void RecordSession::open()
     m_editor.SetUserName(TraceRules::revisionLabel(m_ctx.Operator, m_ctx.TraceSeq));
     apply(TraceRules::decide(TraceRules::When::Open, facts()), TraceRules::When::Open);
     updateRevisionState();
-    fillPlaceholders();
+    const bool leftToFill = fillPlaceholders();
 
     // A record whose time ran out while it is still nearly empty is locked; the database's
     // clock decides, so that workstations with wrong clocks agree.
@@ -228,7 +228,10 @@ void RecordSession::open()
     }
     if (m_unreadable)
         m_editor.SetDocumentMode(DocumentMode::ReadOnly);
-    fillPlaceholders();
+    // The second fill can find only what the first one's values brought in, which it says; a
+    // long record is then not searched again for nothing.
+    if (leftToFill)
+        fillPlaceholders();
     // The fill moved the caret along with the replaced text; a record opens at its beginning.
     m_editor.MoveCaretToStart();
     // What was just loaded and filled is the record as it stands: nothing to ask about yet, and
@@ -249,16 +252,17 @@ void RecordSession::setLockNotice(const QString& notice)
     emit lockChanged(notice);
 }
 
-void RecordSession::fillPlaceholders()
+bool RecordSession::fillPlaceholders()
 {
     // The patient's data is nobody's edit: filling it in must not leave revision marks under the
     // name of whoever happens to open or save the record.
     const bool tracking = m_editor.GetRevisionMode() != 0;
     if (tracking)
         m_editor.SetRevisionMode(false);
-    FillPlaceholders(m_editor, m_ctx);
+    const bool left = FillPlaceholders(m_editor, m_ctx);
     if (tracking)
         m_editor.SetRevisionMode(true);
+    return left;
 }
 
 void RecordSession::updateRevisionState()

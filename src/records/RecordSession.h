@@ -85,7 +85,8 @@ private:
     void checkEdit(EditRequest* request);
     void apply(const TraceRules::Outcome& outcome, TraceRules::When when);
     void updateRevisionState();
-    void fillPlaceholders();
+    // Returns whether placeholders are left that a further fill would replace.
+    bool fillPlaceholders();
     void setLockNotice(const QString& notice);
     QString storedForm(bool* ok);
     void reportSaveError(const DbError& e);

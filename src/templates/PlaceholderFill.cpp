@@ -103,21 +103,55 @@ QSet<QString> placeholdersIn(QStringView text, const Values& values)
     return found;
 }
 
+// QString::replace for a needle whose first character is rare in the text, as a placeholder's
+// brace or bracket is: the library's character search passes over the text between them far
+// faster than its general string search does.
+void replaceEvery(QString& text, const QString& find, const QString& value)
+{
+    qsizetype at = text.indexOf(find.front());
+    if (at < 0)
+        return;
+    QString out;
+    qsizetype copied = 0;
+    while (at >= 0) {
+        if (QStringView(text).sliced(at).startsWith(find)) {
+            if (out.isNull())
+                out.reserve(text.size());
+            out += QStringView(text).sliced(copied, at - copied);
+            out += value;
+            copied = at + find.size();
+            at = text.indexOf(find.front(), copied);
+        } else {
+            at = text.indexOf(find.front(), at + 1);
+        }
+    }
+    if (out.isNull())
+        return;
+    out += QStringView(text).sliced(copied);
+    text = std::move(out);
+}
+
 } // namespace
 
-void FillPlaceholders(DocumentEditor& editor, const WorkContext& ctx)
+bool FillPlaceholders(DocumentEditor& editor, const WorkContext& ctx)
 {
     // Searching the document costs; most placeholders are not in it. One look through the text,
     // header and footer included, tells which ones are.
     const Values values = PlaceholderFill::values(ctx, LocalConfig::hospitalName());
-    QSet<QString> present = placeholdersIn(
-        editor.GetPlainText() + QLatin1Char('\n') + editor.GetHeaderFooterText(), values);
+    QString text = editor.GetPlainText() + QLatin1Char('\n') + editor.GetHeaderFooterText();
+    QSet<QString> present = placeholdersIn(text, values);
+    if (present.isEmpty())
+        return false;
     for (const auto& [placeholder, value] : values) {
         if (!present.contains(placeholder))
             continue;
         editor.ReplaceAll(placeholder, value, 0);
+        // The same on the copy, so that what is left afterwards is known without reading the
+        // document again.
+        replaceEvery(text, placeholder, value);
         // A value may bring placeholders of its own, which later turns then replace.
         present.remove(placeholder);
         present.unite(placeholdersIn(value, values));
     }
+    return !placeholdersIn(text, values).isEmpty();
 }

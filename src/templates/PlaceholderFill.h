@@ -20,4 +20,6 @@ QList<QPair<QString, QString>> values(const WorkContext& ctx, const QString& hos
 // Replaces every placeholder in the editor's active sheet, its header and footer included; an
 // empty value removes the placeholder.
 // The hospital name comes from the local configuration file.
-void FillPlaceholders(DocumentEditor& editor, const WorkContext& ctx);
+// Returns whether placeholders are left: brought in by a value after their own turn had passed,
+// or formed by a value with the text around it. Only then does a further fill find anything.
+bool FillPlaceholders(DocumentEditor& editor, const WorkContext& ctx);

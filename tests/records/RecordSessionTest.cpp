@@ -36,7 +36,8 @@ protected:
     QSqlDatabase db() const { return database->db(); }
 
     // Logs in as `user` and opens the record of `type`.
-    void openAs(const QString& user, const QString& type = Admission)
+    void openAs(const QString& user, const QString& type = Admission,
+                const std::function<void(WorkContext&)>& patient = {})
     {
         session.reset();
         editor = std::make_unique<DocumentEditor>();
@@ -50,6 +51,8 @@ protected:
         ctx->MedType = type;
         ctx->SelectedNode = type;
         ctx->DocumentKind = QStringLiteral("医");
+        if (patient)
+            patient(*ctx);
         session = std::make_unique<RecordSession>(db(), *ctx, *editor);
         session->open();
     }
@@ -273,6 +276,16 @@ TEST_F(RecordSessionTest, filling_the_patients_data_leaves_no_revision_marks)
     EXPECT_TRUE(editor->GetRevisionAuthors().isEmpty());
     editor->InsertText(QStringLiteral("补"));
     EXPECT_FALSE(editor->GetRevisionAuthors().isEmpty());
+}
+
+// The open fills twice; the second turn replaces what the first one's values brought in.
+TEST_F(RecordSessionTest, placeholders_brought_in_by_the_patients_data_are_filled_too)
+{
+    addType(db(), Admission, QStringLiteral("2"), QStringLiteral("无内容"));
+    record(QStringLiteral("2"), documentText(QStringLiteral("{姓名}：{年龄}")));
+    openAs(QStringLiteral("吴医生"), Admission,
+           [](WorkContext& c) { c.Age = QStringLiteral("{姓名}"); });
+    EXPECT_EQ(editor->GetPlainText(), QStringLiteral("陈建华：陈建华"));
 }
 
 TEST_F(RecordSessionTest, a_record_opens_with_the_caret_at_its_beginning)

@@ -44,13 +44,48 @@ TEST(PlaceholderFillTest, replaces_every_placeholder_and_leaves_the_hand_filled_
         "[YYMC]院 {住院科室} 住院号{住院号} 姓名{姓名}{姓名} 年龄{年龄} 性别{性别} 籍贯{籍贯} "
         "诊断1:{诊断1} 诊断3:{诊断3}| 入院{入院日期} 时间{入院时间} {年}/{月}/{日} {时}:{分} "
         "出生{出生日期} 书写{操作员} 留给医生:{医院名称} ××× ×××医师 {邮编} {电话} {@@@@}"));
-    FillPlaceholders(editor, ctx);
+    EXPECT_FALSE(FillPlaceholders(editor, ctx));
     EXPECT_EQ(editor.GetPlainText(),
               QStringLiteral(
                   "岚舟市第一人民医院 心血管内科 住院号00186501 姓名王振华王振华 年龄67岁 性别男 "
                   "籍贯江苏省南京市 诊断1:急性心肌梗死 诊断3:| 入院2026-12-02 00:00 "
                   "时间2026-12-02 00:00 2026/12/02 00:00 出生1959-05-06 书写王建华 "
                   "留给医生:{医院名称} ××× ×××医师 {邮编} {电话} {@@@@}"));
+}
+
+// A fill says whether another would find anything, so that a long record is not searched again
+// for nothing: only a value that brings back a placeholder whose turn has passed, or that forms
+// one with the text around it, leaves work for a second fill.
+TEST(PlaceholderFillTest, says_whether_a_further_fill_has_anything_to_replace)
+{
+    struct Case
+    {
+        const char* text;
+        const char* age;
+        const char* marriage;
+        bool left;
+        const char* filled;
+    };
+    const Case cases[] = {
+        {"姓名{姓名} 年龄{年龄}", "67岁", "", false, "姓名王振华 年龄67岁"},
+        {"没有占位符", "67岁", "", false, "没有占位符"},
+        {"年龄{年龄}", "{性别}", "", false, "年龄男"},    // a later turn takes it
+        {"年龄{年龄}", "{姓名}", "", true, "年龄王振华"}, // its turn had passed
+        {"{姓{婚姻}}", "67岁", "名", true, "王振华"},     // formed with the text around
+        {"{婚姻}{婚姻}", "67岁", "{姓名}", true, "王振华王振华"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WorkContext ctx;
+        patientContext(ctx);
+        ctx.Age = QString::fromUtf8(c.age);
+        ctx.Marriage = QString::fromUtf8(c.marriage);
+        DocumentEditor editor;
+        editor.InsertText(QString::fromUtf8(c.text));
+        EXPECT_EQ(FillPlaceholders(editor, ctx), c.left);
+        EXPECT_FALSE(FillPlaceholders(editor, ctx));
+        EXPECT_EQ(editor.GetPlainText(), QString::fromUtf8(c.filled));
+    }
 }
 
 TEST(PlaceholderFillTest, order_puts_specific_placeholders_before_their_prefixes)

@@ -571,7 +571,8 @@ private:
                 fail(QStringLiteral("bad escape in text"));
             // Paragraph breaks are elements; a break character inside a run would make one
             // behind the format table's back.
-            for (QChar c : text) {
+            // Read-only: the text may share the scanner's copy, which a write would duplicate.
+            for (QChar c : std::as_const(text)) {
                 const char16_t u = c.unicode();
                 if (u == QChar::ParagraphSeparator || u == 0xFDD0 || u == 0xFDD1 || u == u'\n' ||
                     u == u'\r')

@@ -33,6 +33,21 @@ public:
         return m_table.find(id);
     }
 
+    // The revision of a paragraph made a list item while tracking, looked up once per paragraph
+    // format of a pass.
+    const RevisionRecord* listRecordOf(const QTextBlock& block)
+    {
+        const int index = block.blockFormatIndex();
+        if (index < 0)
+            return nullptr;
+        if (size_t(index) >= m_knownLists.size())
+            m_knownLists.resize(size_t(index) + 1, Unknown);
+        int& id = m_knownLists[size_t(index)];
+        if (id == Unknown)
+            id = block.blockFormat().intProperty(TextMarks::ListRevision);
+        return m_table.find(id);
+    }
+
     // The colours drawn over the text of `record`, built once per record of a pass.
     const QTextCharFormat& colouring(const RevisionRecord* record)
     {
@@ -56,6 +71,7 @@ private:
     static constexpr int Unknown = -2;
     const RevisionTable& m_table;
     std::vector<int> m_known;
+    std::vector<int> m_knownLists;
     std::map<const RevisionRecord*, QTextCharFormat> m_colourings;
 };
 
@@ -69,14 +85,16 @@ Ranges marksOf(const QTextBlock& block, MarkCache& cache)
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const int length = fragment.length();
-        if (const RevisionRecord* record = cache.recordOf(fragment))
+        if (const RevisionRecord* record = cache.recordOf(fragment)) {
+            if (ranges.isEmpty())
+                ranges.reserve(8); // a corrected paragraph has a few marks; growing costs more
             ranges.append({offset, length, cache.colouring(record)});
+        }
         offset += length;
     }
     // A paragraph made a list item while tracking: its marker takes the author's colour, passed
     // to the page layout as an empty range (the marker is not part of the text).
-    if (const RevisionRecord* record =
-            cache.table().find(block.blockFormat().intProperty(TextMarks::ListRevision))) {
+    if (const RevisionRecord* record = cache.listRecordOf(block)) {
         const AuthorColors colors = cache.table().colorsOf(record->author);
         QTextLayout::FormatRange range;
         range.start = 0;
@@ -144,18 +162,20 @@ void RevisionHighlighter::colour(const QTextBlock& first, const QTextBlock& last
 {
     m_colouring = true;
     MarkCache cache(m_table);
-    const int stop = last.isValid() ? last.blockNumber() : -1;
+    // Blocks follow each other: counting lengths spares asking each block for its position.
+    int position = first.isValid() ? first.position() : 0;
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
         const Ranges ranges = marksOf(block, cache);
         if (!ranges.isEmpty() || unmarkedToo) {
             QTextLayout* layout = block.layout();
             if (ranges != layout->formats()) {
                 layout->setFormats(ranges);
-                m_document->markContentsDirty(block.position(), block.length());
+                m_document->markContentsDirty(position, block.length());
             }
         }
-        if (block.blockNumber() == stop)
+        if (block == last)
             break;
+        position += block.length();
     }
     m_colouring = false;
 }
