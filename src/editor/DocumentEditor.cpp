@@ -117,6 +117,11 @@ QString DocumentEditor::GetHeaderFooterText() const
     return m_operations->GetHeaderFooterText();
 }
 
+QString DocumentEditor::GetParagraphsContaining(const QString& characters) const
+{
+    return m_operations->GetParagraphsContaining(characters);
+}
+
 int DocumentEditor::NewDocument()
 {
     return m_operations->NewDocument();

@@ -70,6 +70,10 @@ public:
     // The active sheet's header, a line break and its footer, read the same way; empty when the
     // sheet has neither.
     QString GetHeaderFooterText() const;
+    // The paragraphs of the active sheet, its header and footer whose text, read the same way,
+    // holds any of `characters`, one per line. Looking for a few rare characters (a placeholder's
+    // brace) this way passes over the rest of a long record without reading it.
+    QString GetParagraphsContaining(const QString& characters) const;
     // One empty sheet "sheet1".
     int NewDocument();
     // Replaces every occurrence in the active sheet (its header and footer included), tracked

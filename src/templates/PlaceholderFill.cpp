@@ -103,42 +103,19 @@ QSet<QString> placeholdersIn(QStringView text, const Values& values)
     return found;
 }
 
-// QString::replace for a needle whose first character is rare in the text, as a placeholder's
-// brace or bracket is: the library's character search passes over the text between them far
-// faster than its general string search does.
-void replaceEvery(QString& text, const QString& find, const QString& value)
-{
-    qsizetype at = text.indexOf(find.front());
-    if (at < 0)
-        return;
-    QString out;
-    qsizetype copied = 0;
-    while (at >= 0) {
-        if (QStringView(text).sliced(at).startsWith(find)) {
-            if (out.isNull())
-                out.reserve(text.size());
-            out += QStringView(text).sliced(copied, at - copied);
-            out += value;
-            copied = at + find.size();
-            at = text.indexOf(find.front(), copied);
-        } else {
-            at = text.indexOf(find.front(), at + 1);
-        }
-    }
-    if (out.isNull())
-        return;
-    out += QStringView(text).sliced(copied);
-    text = std::move(out);
-}
-
 } // namespace
 
 bool FillPlaceholders(DocumentEditor& editor, const WorkContext& ctx)
 {
-    // Searching the document costs; most placeholders are not in it. One look through the text,
-    // header and footer included, tells which ones are.
+    // Searching the document costs; most placeholders are not in it. One look through the
+    // paragraphs that could hold one, header and footer included, tells which ones are.
     const Values values = PlaceholderFill::values(ctx, LocalConfig::hospitalName());
-    QString text = editor.GetPlainText() + QLatin1Char('\n') + editor.GetHeaderFooterText();
+    QString openers;
+    for (const auto& value : values) {
+        if (!openers.contains(value.first.front()))
+            openers += value.first.front();
+    }
+    QString text = editor.GetParagraphsContaining(openers);
     QSet<QString> present = placeholdersIn(text, values);
     if (present.isEmpty())
         return false;
@@ -148,7 +125,7 @@ bool FillPlaceholders(DocumentEditor& editor, const WorkContext& ctx)
         editor.ReplaceAll(placeholder, value, 0);
         // The same on the copy, so that what is left afterwards is known without reading the
         // document again.
-        replaceEvery(text, placeholder, value);
+        text.replace(placeholder, value);
         // A value may bring placeholders of its own, which later turns then replace.
         present.remove(placeholder);
         present.unite(placeholdersIn(value, values));

@@ -38,6 +38,23 @@ TEST(ProgramText, header_and_footer_read_as_they_print)
     EXPECT_EQ(makeEditor()->GetHeaderFooterText(), QString());
 }
 
+// Only paragraphs whose visible text holds one of the characters are given, the body's first,
+// then the header's and the footer's; a character that stands only in deleted text does not count.
+TEST(ProgramText, paragraphs_containing_rare_characters_read_as_they_print)
+{
+    auto editor = loadedRecord();
+    editor->InsertText(QStringLiteral("主诉：胸痛\n姓名{姓名}\n删去{错字\n"));
+    editor->SetUserName(QStringLiteral("周主任:1"));
+    editor->SetRevisionMode(true);
+    editor->ReplaceAll(QStringLiteral("{错"), QStringLiteral("错"));
+    EXPECT_EQ(editor->GetPlainText(),
+              QStringLiteral("主诉：胸痛\n姓名{姓名}\n删去错字\n[YYMC]院 入院记录"));
+    EXPECT_EQ(editor->GetParagraphsContaining(QStringLiteral("{[")),
+              QStringLiteral("姓名{姓名}\n[YYMC]院 入院记录\n[YYMC]院 {姓名}\n住院号:{住院号}\n"));
+    EXPECT_EQ(editor->GetParagraphsContaining(QStringLiteral("#")), QString());
+    EXPECT_EQ(makeEditor()->GetParagraphsContaining(QStringLiteral("{[")), QString());
+}
+
 // What the program fills in right after loading is not the user's to take back: neither Undo nor
 // the undo key bring the placeholders back, and the record reads as saved.
 TEST(ProgramText, fill_after_loading_leaves_nothing_to_undo)

@@ -61,6 +61,22 @@ QString EditorOperations::GetHeaderFooterText() const
     return text;
 }
 
+QString EditorOperations::GetParagraphsContaining(const QString& characters) const
+{
+    QString text;
+    auto add = [&](const QTextDocument* story) {
+        if (story)
+            text +=
+                RevisionEditing::visibleParagraphsWith(story, m_document->revisions(), characters);
+    };
+    add(m_document->activeSheet());
+    if (const SheetText* sheet = m_document->activeSheetText()) {
+        add(sheet->header());
+        add(sheet->footer());
+    }
+    return text;
+}
+
 int EditorOperations::NewDocument()
 {
     m_document->reset();

@@ -55,6 +55,7 @@ public:
     QString SaveToText() const;
     QString GetPlainText() const;
     QString GetHeaderFooterText() const;
+    QString GetParagraphsContaining(const QString& characters) const;
     int NewDocument();
     int ReplaceAll(const QString& find, const QString& replacement, int options = 0);
     int InsertText(const QString& text);

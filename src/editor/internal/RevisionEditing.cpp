@@ -281,6 +281,54 @@ QString visibleText(const QTextDocument* text, const RevisionTable& table)
     return out;
 }
 
+QString visibleParagraphsWith(const QTextDocument* text, const RevisionTable& table,
+                              QStringView characters)
+{
+    const QString raw = text->toRawText(); // one character per position
+    // Where each character next stands in the raw text, deleted or not; only the paragraphs
+    // there are read.
+    std::vector<qsizetype> next;
+    for (QChar c : characters)
+        next.push_back(raw.indexOf(c));
+    QString out;
+    qsizetype from = 0;
+    for (;;) {
+        qsizetype hit = -1;
+        for (size_t i = 0; i < next.size(); ++i) {
+            if (next[i] >= 0 && next[i] < from)
+                next[i] = raw.indexOf(characters[qsizetype(i)], from);
+            if (next[i] >= 0 && (hit < 0 || next[i] < hit))
+                hit = next[i];
+        }
+        if (hit < 0)
+            break;
+        const QTextBlock block = text->findBlock(int(hit));
+        if (!block.isValid())
+            break;
+        from = block.position() + block.length();
+        QString paragraph;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!table.isDeletion(TextMarks::revisionOf(fragment.charFormat())))
+                paragraph += fragment.text();
+        }
+        for (QChar& c : paragraph) {
+            if (c == QChar::LineSeparator)
+                c = u'\n';
+            else if (c == QChar::Nbsp)
+                c = u' ';
+        }
+        for (QChar c : characters) {
+            if (paragraph.contains(c)) {
+                out += paragraph;
+                out += u'\n';
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 QTextCharFormat formatAt(const QTextDocument* text, int position)
 {
     const QTextBlock block = text->findBlock(position);

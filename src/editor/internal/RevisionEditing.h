@@ -52,6 +52,9 @@ void acceptAll(QTextDocument* text, const RevisionTable& table);
 // The text as it reads with the revisions applied: deleted text (and a deleted paragraph break)
 // is left out. Paragraphs and cells are separated by "\n".
 QString visibleText(const QTextDocument* text, const RevisionTable& table);
+// The paragraphs whose visible text holds any of `characters`, each followed by a line break.
+QString visibleParagraphsWith(const QTextDocument* text, const RevisionTable& table,
+                              QStringView characters);
 
 // The format of the character at `position`, paragraph breaks included.
 QTextCharFormat formatAt(const QTextDocument* text, int position);
