@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <set>
+#include <type_traits>
 
 using FormatCodec::FormatClass;
 
@@ -564,7 +565,12 @@ private:
             if (m_xml.name() != u"r")
                 fail(QStringLiteral("run expected"));
             const QTextCharFormat& format = charFormat(intAttribute("f", 0, MaxFormats));
-            const QString raw = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+            // The text goes straight into the document, which keeps its own copy.
+            QString raw;
+            if constexpr (std::is_same_v<Xml, StoredFormScanner>)
+                raw = m_xml.readElementTextInPlace();
+            else
+                raw = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
             checkXmlError();
             QString text;
             if (!FormatCodec::unescape(raw, text))

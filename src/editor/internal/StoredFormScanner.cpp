@@ -289,6 +289,16 @@ QXmlStreamReader::TokenType StoredFormScanner::readNext()
 
 QString StoredFormScanner::readElementText(QXmlStreamReader::ReadElementTextBehaviour)
 {
+    return elementText(false);
+}
+
+QString StoredFormScanner::readElementTextInPlace()
+{
+    return elementText(true);
+}
+
+QString StoredFormScanner::elementText(bool inPlace)
+{
     if (m_open.empty())
         unfamiliar();
     m_attributes.m_entries.clear();
@@ -326,7 +336,7 @@ QString StoredFormScanner::readElementText(QXmlStreamReader::ReadElementTextBeha
     m_open.pop_back();
     m_rootClosed = m_open.empty();
     if (!references)
-        return QString(start, stop - start);
+        return inPlace ? QString::fromRawData(start, stop - start) : QString(start, stop - start);
     QString text;
     text.reserve(stop - start);
     const QChar* resume = m_at;

@@ -56,6 +56,9 @@ public:
     // token. A child element is unfamiliar, whatever `behaviour` asks.
     QString readElementText(QXmlStreamReader::ReadElementTextBehaviour behaviour =
                                 QXmlStreamReader::ErrorOnUnexpectedElement);
+    // The same without copying text that holds no reference: the result then points into the
+    // scanned text and must not outlive the scanner. For the thousands of runs of a long record.
+    QString readElementTextInPlace();
     // Only whitespace text is ever skipped, and there are never errors to report: unfamiliar
     // input throws instead.
     bool isWhitespace() const { return true; }
@@ -64,6 +67,7 @@ public:
 
 private:
     [[noreturn]] static void unfamiliar() { throw Unfamiliar{}; }
+    QString elementText(bool inPlace);
     void skipSpace();
     QStringView readName();
     void readAttributes();
