@@ -168,7 +168,9 @@ void RecordSession::open()
     m_saveSeq = doc.saveSeq;
     m_editor.SetDocumentMode(DocumentMode::Free);
     if (!blank(doc.medNote)) {
-        if (m_editor.LoadFromText(doc.medNote + QLatin1Char(' ')) != 0) {
+        // Appended in place: a long record's text is not copied once more for one blank.
+        doc.medNote += QLatin1Char(' ');
+        if (m_editor.LoadFromText(doc.medNote) != 0) {
             // Never leave the previous record on screen under this record's name, and never let
             // an empty page be saved over what is stored.
             m_editor.NewDocument();
