@@ -26,14 +26,14 @@ private:
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
             .count();
     }
-    // CPU time of this thread only, so other threads of the process do not count. The scheduler's
-    // own count: getrusage() samples at the timer tick here (4 ms steps), which turned a ratio of
-    // two 10 ms figures into a coin toss.
+    // CPU time of this thread only, so other threads of the process do not count. Read from the
+    // scheduler's own count: getrusage() moves in timer ticks (4 ms on some kernels), too coarse
+    // for figures of a few milliseconds.
     static double cpuSeconds()
     {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
     }
 
     double m_wall = 0;

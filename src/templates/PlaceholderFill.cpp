@@ -108,14 +108,10 @@ QSet<QString> placeholdersIn(QStringView text, const Values& values)
 bool FillPlaceholders(DocumentEditor& editor, const WorkContext& ctx)
 {
     // Searching the document costs; most placeholders are not in it. One look through the
-    // paragraphs that could hold one, header and footer included, tells which ones are.
+    // paragraphs that could hold one (each opens with a brace or a bracket), header and footer
+    // included, tells which ones are.
     const Values values = PlaceholderFill::values(ctx, LocalConfig::hospitalName());
-    QString openers;
-    for (const auto& value : values) {
-        if (!openers.contains(value.first.front()))
-            openers += value.first.front();
-    }
-    QString text = editor.GetParagraphsContaining(openers);
+    QString text = editor.GetParagraphsContaining(QStringLiteral("{["));
     QSet<QString> present = placeholdersIn(text, values);
     if (present.isEmpty())
         return false;

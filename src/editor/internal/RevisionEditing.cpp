@@ -232,6 +232,21 @@ void acceptAll(QTextDocument* text, const RevisionTable& table)
     cursor.endEditBlock();
 }
 
+namespace {
+
+// A line break within a paragraph and a no-break space read as in plain text.
+void asPlainCharacters(QString& text)
+{
+    for (QChar& c : text) {
+        if (c == QChar::LineSeparator)
+            c = u'\n';
+        else if (c == QChar::Nbsp)
+            c = u' ';
+    }
+}
+
+} // namespace
+
 QString visibleText(const QTextDocument* text, const RevisionTable& table)
 {
     // Opening a record reads its whole text more than once, so this walks the fragments over one
@@ -272,12 +287,7 @@ QString visibleText(const QTextDocument* text, const RevisionTable& table)
         }
         position += block.length();
     }
-    for (QChar& c : out) {
-        if (c == QChar::LineSeparator)
-            c = u'\n';
-        else if (c == QChar::Nbsp)
-            c = u' ';
-    }
+    asPlainCharacters(out);
     return out;
 }
 
@@ -312,12 +322,7 @@ QString visibleParagraphsWith(const QTextDocument* text, const RevisionTable& ta
             if (!table.isDeletion(TextMarks::revisionOf(fragment.charFormat())))
                 paragraph += fragment.text();
         }
-        for (QChar& c : paragraph) {
-            if (c == QChar::LineSeparator)
-                c = u'\n';
-            else if (c == QChar::Nbsp)
-                c = u' ';
-        }
+        asPlainCharacters(paragraph);
         for (QChar c : characters) {
             if (paragraph.contains(c)) {
                 out += paragraph;

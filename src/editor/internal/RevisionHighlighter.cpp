@@ -25,9 +25,7 @@ public:
         const int index = fragment.charFormatIndex();
         if (index < 0)
             return nullptr;
-        if (size_t(index) >= m_known.size())
-            m_known.resize(size_t(index) + 1, Unknown);
-        int& id = m_known[size_t(index)];
+        int& id = slot(m_known, index);
         if (id == Unknown)
             id = TextMarks::revisionOf(fragment.charFormat());
         return m_table.find(id);
@@ -40,9 +38,7 @@ public:
         const int index = block.blockFormatIndex();
         if (index < 0)
             return nullptr;
-        if (size_t(index) >= m_knownLists.size())
-            m_knownLists.resize(size_t(index) + 1, Unknown);
-        int& id = m_knownLists[size_t(index)];
+        int& id = slot(m_knownLists, index);
         if (id == Unknown)
             id = block.blockFormat().intProperty(TextMarks::ListRevision);
         return m_table.find(id);
@@ -69,6 +65,15 @@ public:
 
 private:
     static constexpr int Unknown = -2;
+
+    // The revision id remembered for a format index, Unknown until looked up.
+    static int& slot(std::vector<int>& known, int index)
+    {
+        if (size_t(index) >= known.size())
+            known.resize(size_t(index) + 1, Unknown);
+        return known[size_t(index)];
+    }
+
     const RevisionTable& m_table;
     std::vector<int> m_known;
     std::vector<int> m_knownLists;
